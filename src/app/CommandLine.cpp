@@ -1,0 +1,168 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/ScriptedInput.h"
+
+namespace tj {
+
+namespace {
+
+template <class Int>
+bool parseUnsigned(std::string_view s, Int& out) {
+    if (s.empty() || s.front() < '0' || s.front() > '9') return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+bool parseSeconds(std::string_view s, float& out) {
+    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v) || v <= 0.0 || v > 1.0) return false;
+    out = static_cast<float>(v);
+    return out > 0.0f;
+}
+
+bool parseScreen(std::string_view s, glm::ivec2& out) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!parseUnsigned(s.substr(0, x), w) || !parseUnsigned(s.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide) return false;
+    out = {w, h};
+    return true;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;  // empty: a flag
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--headless", ""},    {"--frames", "N"},   {"--dt", "SECONDS"}, {"--screen", "WxH"},
+    {"--device", "desktop|handheld"},           {"--save-dir", "DIR"}, {"--seed", "N"},
+    {"--input", "FILE"},   {"--help", ""},      {"-h", ""},
+};
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const auto& o : kOptions)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+CommandLineResult failed(std::string error) {
+    CommandLineResult r;
+    r.action = CommandLineResult::Action::Fail;
+    r.error = std::move(error);
+    return r;
+}
+
+// Applies one option with its value; answers an error line or "".
+std::string apply(std::string_view name, std::string_view value, Options& o) {
+    if (name == "--headless") {
+        o.headless = true;
+    } else if (name == "--frames") {
+        int64_t n = 0;
+        if (!parseUnsigned(value, n) || n < 1) return "--frames: expected a positive integer, got " + quoted(value);
+        o.frames = n;
+    } else if (name == "--dt") {
+        if (!parseSeconds(value, o.dt))
+            return "--dt: expected seconds, more than 0 and at most 1, got " + quoted(value);
+    } else if (name == "--screen") {
+        if (!parseScreen(value, o.screen))
+            return "--screen: expected WxH, two positive integers up to " + std::to_string(kMaxScreenSide) +
+                   " (e.g. 768x1024), got " + quoted(value);
+    } else if (name == "--device") {
+        if (value == "desktop") o.device = DeviceType::Desktop;
+        else if (value == "handheld") o.device = DeviceType::Handheld;
+        else return "--device: expected 'desktop' or 'handheld', got " + quoted(value);
+    } else if (name == "--save-dir") {
+        o.saveDir = std::string(value);
+    } else if (name == "--seed") {
+        uint64_t seed = 0;
+        if (!parseUnsigned(value, seed)) return "--seed: expected an unsigned integer, got " + quoted(value);
+        o.seed = seed;
+    } else if (name == "--input") {
+        ScriptedInputResult script = loadScriptedInput(std::string(value));
+        if (!script.ok) return "--input: " + script.error;
+        o.inputPath = std::string(value);
+        o.input = std::move(script.events);
+    }
+    return {};
+}
+
+}  // namespace
+
+CommandLineResult parseCommandLine(std::span<const std::string_view> args) {
+    CommandLineResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg.size() < 2 || arg[0] != '-') return failed("unexpected argument " + quoted(arg) + " (try --help)");
+
+        std::string_view name = arg;
+        std::string_view value;
+        bool inlineValue = false;
+        if (const size_t eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = findOption(name);
+        if (!spec) return failed("unknown option " + quoted(name) + " (try --help)");
+
+        if (spec->valueName.empty()) {
+            if (inlineValue) return failed(std::string(name) + " takes no value");
+        } else if (!inlineValue) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+                return failed(std::string(name) + " needs a value (" + std::string(spec->valueName) + ")");
+            value = args[++i];
+        }
+        if (!spec->valueName.empty() && value.empty())
+            return failed(std::string(name) + " needs a value (" + std::string(spec->valueName) + ")");
+
+        if (name == "--help" || name == "-h") {
+            result.action = CommandLineResult::Action::Help;
+            return result;
+        }
+        if (std::string error = apply(name, value, result.options); !error.empty()) return failed(std::move(error));
+    }
+    return result;
+}
+
+CommandLineResult parseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseCommandLine(args);
+}
+
+std::string usageText() {
+    return "Usage: trijump [options]\n"
+           "Trijump, the 15-hole triangle peg-jumping puzzle.\n"
+           "\n"
+           "Options:\n"
+           "  --headless             run without a window\n"
+           "  --frames N             stop after N frames (default: run until the game quits)\n"
+           "  --dt SECONDS           fixed frame time, more than 0 and at most 1\n"
+           "                         (default: 0.0166667, i.e. 1/60)\n"
+           "  --screen WxH           screen size in pixels, each side at most 16384\n"
+           "                         (default: 768x1024)\n"
+           "  --device desktop|handheld\n"
+           "                         input path: mouse (desktop) or touch (handheld)\n"
+           "                         (default: desktop)\n"
+           "  --save-dir DIR         save folder (default: $XDG_DATA_HOME/trijump,\n"
+           "                         else ~/.local/share/trijump)\n"
+           "  --seed N               random seed, an unsigned integer\n"
+           "                         (default: 1 with --headless, else from the clock)\n"
+           "  --input FILE           scripted input: frame-stamped mouse and touch events,\n"
+           "                         one a line (see docs/scripted-input.md) (default: none)\n"
+           "  -h, --help             print this help and exit\n"
+           "\n"
+           "Values may also be given as --option=value.\n"
+           "The window backend is not built yet: every run is headless for now.\n";
+}
+
+}  // namespace tj

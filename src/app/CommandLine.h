@@ -1,0 +1,65 @@
+#pragma once
+// The command line: what a run of trijump is asked to do. Parsing never
+// prints; the caller reports the one-line error or the usage text.
+//
+// Every option takes its value as "--opt value" or "--opt=value". A value
+// that starts with "--" in the separate form counts as missing, so that a
+// forgotten value does not swallow the next option.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "backends/headless/HeadlessBackend.h"
+#include "platform/Input.h"
+
+namespace tj {
+
+struct Options {
+    // --headless: no window.                               default: off
+    bool headless = false;
+    // --frames N: stop after N frames; 0 runs until the game quits.
+    //                                                      default: 0
+    int64_t frames = 0;
+    // --dt SECONDS: fixed frame time, in (0, 1].           default: 1/60
+    float dt = 1.0f / 60.0f;
+    // --screen WxH: pixels, each side 1..kMaxScreenSide.   default: 768x1024
+    glm::ivec2 screen{768, 1024};
+    // --device desktop|handheld: mouse or touch path.      default: desktop
+    DeviceType device = DeviceType::Desktop;
+    // --save-dir DIR: save folder.       default: empty, the per-user folder
+    std::string saveDir;
+    // --seed N: random seed.   default: none, 1 headless, else the clock
+    std::optional<uint64_t> seed;
+    // --input FILE: scripted input, read and checked while parsing.
+    //                                                      default: none
+    std::string inputPath;
+    std::vector<TimedInputEvent> input;
+    // Not on the command line: the assets folder. default: <exe dir>/assets
+    std::string dataDir;
+};
+
+// Keeps screen buffers (w * h * 4 bytes) far from overflowing.
+inline constexpr int kMaxScreenSide = 16384;
+
+struct CommandLineResult {
+    enum class Action { Run, Help, Fail };
+    Action action = Action::Run;
+    Options options;
+    // One line naming the option (or file:line), when Fail.
+    std::string error;
+};
+
+// `args` without the program name.
+CommandLineResult parseCommandLine(std::span<const std::string_view> args);
+CommandLineResult parseCommandLine(int argc, const char* const* argv);
+
+// The --help text: every option with its default.
+std::string usageText();
+
+}  // namespace tj

@@ -1,0 +1,33 @@
+#pragma once
+// Scripted input: a text file of mouse and touch events, each stamped with
+// the frame it arrives in, for the headless backend. The format is in
+// docs/scripted-input.md; in short, one event a line:
+//
+//   12 mouse down 384 512          # frame, device, action, x, y [button]
+//   20 touch down 0 100 200        # frame, device, action, finger, x, y
+//
+// Parsing also checks that the events make sense in order (no lift of a
+// finger that is not down), so that a mistake in a script is reported with
+// its line instead of silently doing nothing.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/headless/HeadlessBackend.h"
+
+namespace tj {
+
+struct ScriptedInputResult {
+    bool ok = true;
+    // "name:line: what is wrong", when !ok.
+    std::string error;
+    std::vector<TimedInputEvent> events;
+};
+
+// `name` is used in error messages (usually the file's path).
+ScriptedInputResult parseScriptedInput(std::string_view text, std::string_view name);
+// Reads and parses a file; an unreadable file is an error naming it.
+ScriptedInputResult loadScriptedInput(const std::string& path);
+
+}  // namespace tj

@@ -1,0 +1,80 @@
+#pragma once
+// The headless backend: no window, no devices. Frames have a fixed length,
+// the screen size and device type are given, input comes from a timeline of
+// events stamped with frame numbers, and what would be drawn is only
+// counted. Tests, automation and benchmarks run the game through it.
+//
+// Frames are numbered from 0. pollEvents() hands out the events stamped with
+// the current frame (and any earlier ones not yet handed out); frameDone()
+// moves on to the next frame.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Backend.h"
+
+namespace tj {
+
+struct TimedInputEvent {
+    int64_t frame = 0;
+    InputEvent event;
+};
+
+struct HeadlessOptions {
+    // Unscaled seconds per frame.
+    float frameSeconds = 1.0f / 60.0f;
+    // Pixels.
+    glm::ivec2 screen{768, 1024};
+    DeviceType device = DeviceType::Desktop;
+    // Non-decreasing frames; kept in order among equal frames.
+    std::vector<TimedInputEvent> input;
+};
+
+// What the last presented frame held.
+struct FrameSummary {
+    glm::ivec2 screen{0};
+    size_t passes = 0;
+    size_t items = 0;
+    size_t guiCommands = 0;
+};
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(HeadlessOptions options = {});
+
+    bool pollEvents(std::vector<InputEvent>& out) override;
+    float frameSeconds() override { return options_.frameSeconds; }
+    glm::ivec2 screenSize() const override { return options_.screen; }
+    DeviceType deviceType() const override { return options_.device; }
+    void present(const RenderFrame& frame) override;
+    bool openURL(const std::string& url) override;
+    void frameDone() override { ++frame_; }
+
+    // The frame the next pollEvents() belongs to.
+    int64_t frame() const { return frame_; }
+    // Scripted events not handed out yet.
+    size_t pendingEvents() const { return options_.input.size() - next_; }
+    int64_t presentedFrames() const { return presented_; }
+    const FrameSummary& lastFrame() const { return last_; }
+    // Every address asked for, and those accepted (http and https only).
+    const std::vector<std::string>& requestedURLs() const { return requested_; }
+    const std::vector<std::string>& openedURLs() const { return opened_; }
+
+private:
+    HeadlessOptions options_;
+    size_t next_ = 0;
+    int64_t frame_ = 0;
+    int64_t presented_ = 0;
+    FrameSummary last_;
+    std::vector<std::string> requested_;
+    std::vector<std::string> opened_;
+};
+
+// An address the backends may open: "http://" or "https://" (scheme in any
+// case) followed by something.
+bool isWebAddress(const std::string& url);
+
+}  // namespace tj

@@ -1,0 +1,33 @@
+#pragma once
+// What a backend does for the frame-loop driver (src/app/): report the
+// events and the frame time, draw what the World built, open addresses.
+// Each backend is one folder under src/backends/ implementing this.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Input.h"
+#include "platform/Render.h"
+
+namespace tj {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Events since the last call, appended to `out`. Answers false when the
+    // user asked to quit (window closed).
+    virtual bool pollEvents(std::vector<InputEvent>& out) = 0;
+    // Unscaled seconds of the frame about to run.
+    virtual float frameSeconds() = 0;
+    virtual glm::ivec2 screenSize() const = 0;
+    virtual DeviceType deviceType() const = 0;
+    virtual void present(const RenderFrame& frame) = 0;
+    // Only http and https addresses; anything else is refused (false).
+    virtual bool openURL(const std::string& url) = 0;
+    // The frame number the backend is at (scripted input is stamped with it).
+    virtual void frameDone() {}
+};
+
+}  // namespace tj

@@ -1,0 +1,101 @@
+#include "platform/Resources.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace tj {
+
+TemplateRegistry& TemplateRegistry::global() {
+    static TemplateRegistry registry;
+    return registry;
+}
+
+void TemplateRegistry::add(std::string path, TemplateBuilder build) {
+    Template t{path, std::move(build)};
+    templates_.insert_or_assign(std::move(path), std::move(t));
+}
+
+void TemplateRegistry::addScene(std::string name, SceneBuilder build) {
+    scenes_.insert_or_assign(std::move(name), std::move(build));
+}
+
+const Template* TemplateRegistry::find(std::string_view path) const {
+    auto it = templates_.find(path);
+    return it == templates_.end() ? nullptr : &it->second;
+}
+
+const SceneBuilder* TemplateRegistry::findScene(std::string_view name) const {
+    auto it = scenes_.find(name);
+    return it == scenes_.end() ? nullptr : &it->second;
+}
+
+void Resources::registerTemplate(std::string path, TemplateBuilder build) { local_.add(std::move(path), std::move(build)); }
+void Resources::registerScene(std::string name, SceneBuilder build) { local_.addScene(std::move(name), std::move(build)); }
+
+const Template* Resources::load(std::string_view path) const {
+    if (const Template* t = local_.find(path)) return t;
+    return TemplateRegistry::global().find(path);
+}
+
+const SceneBuilder* Resources::findScene(std::string_view name) const {
+    if (const SceneBuilder* s = local_.findScene(name)) return s;
+    return TemplateRegistry::global().findScene(name);
+}
+
+SceneObject& Resources::instantiate(const Template& t, SceneObject* parent) {
+    const size_t slash = t.path.rfind('/');
+    std::string name = (slash == std::string::npos ? t.path : t.path.substr(slash + 1)) + "(Clone)";
+    world_.beginBuild();
+    SceneObject& root = world_.createObject(std::move(name), parent);
+    if (t.build) t.build(root);
+    world_.endBuild();
+    return root;
+}
+
+SceneObject& Resources::instantiate(const Template& t, const glm::vec3& position, SceneObject* parent) {
+    const size_t slash = t.path.rfind('/');
+    std::string name = (slash == std::string::npos ? t.path : t.path.substr(slash + 1)) + "(Clone)";
+    world_.beginBuild();
+    SceneObject& root = world_.createObject(std::move(name), parent);
+    if (t.build) t.build(root);
+    root.transform().setPosition(position);
+    world_.endBuild();
+    return root;
+}
+
+void Resources::setAssetRoot(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    assetRoot_ = std::move(folder);
+}
+
+TextureRef Resources::loadTexture(std::string_view path) {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    const std::string file = assetRoot_ + std::string(path) + ".png";
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto tex = std::make_shared<Texture>(1, 1);
+    if (!in.good() && !in.eof()) bytes.clear();
+    if (bytes.empty() || !tex->loadImage(bytes)) {
+        logLine("WARNING: texture not found or unreadable: " + file);
+        return nullptr;
+    }
+    tex->name = std::string(path);
+    textures_.emplace(std::string(path), tex);
+    return tex;
+}
+
+void Resources::unloadAsset(const TextureRef& texture) {
+    if (!texture) return;
+    texture->unload();
+    std::erase_if(textures_, [&](const auto& entry) { return entry.second == texture; });
+}
+
+void Resources::unloadUnused() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+}  // namespace tj

@@ -1,0 +1,166 @@
+#include "platform/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace tj {
+
+namespace {
+
+constexpr int kMaxImageSide = 4096;
+
+// Nearest integer, exact halves to the even neighbour, whatever the
+// current floating-point rounding mode is.
+float roundHalfEven(float v) {
+    const float lower = std::floor(v);
+    const float diff = v - lower;
+    if (diff > 0.5f) return lower + 1.0f;
+    if (diff < 0.5f) return lower;
+    return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
+}
+
+float clamp01(float v) {
+    if (!(v >= 0.0f)) return 0.0f;  // also NaN
+    return v > 1.0f ? 1.0f : v;
+}
+
+// A channel reduced to `levels` steps (31 or 63), stored as the nearest
+// 8-bit value of that step.
+uint8_t reduce(float channel, float levels) {
+    const float step = roundHalfEven(clamp01(channel) * levels);
+    return static_cast<uint8_t>(roundHalfEven(step * 255.0f / levels));
+}
+
+bool isPng(std::span<const uint8_t> b) {
+    static constexpr uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
+}
+
+bool isJpeg(std::span<const uint8_t> b) {
+    return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+// Images are stored top row first; textures bottom row first.
+void copyFlipped(const uint8_t* src, uint8_t* dst, int width, int height) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(dst + static_cast<size_t>(height - 1 - y) * row, src + static_cast<size_t>(y) * row, row);
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format), mipmaps_(mipmaps) {
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    // A 5-6-5 texture has no alpha channel: it reads as opaque.
+    if (format_ == TextureFormat::RGB565)
+        for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+}
+
+uint8_t Texture::toByte(float channel) {
+    return static_cast<uint8_t>(roundHalfEven(clamp01(channel) * 255.0f));
+}
+
+namespace {
+
+void encode(TextureFormat format, const glm::vec4& c, uint8_t out[4]) {
+    if (format == TextureFormat::RGB565) {
+        out[0] = reduce(c.r, 31.0f);
+        out[1] = reduce(c.g, 63.0f);
+        out[2] = reduce(c.b, 31.0f);
+        out[3] = 255;
+    } else {
+        out[0] = Texture::toByte(c.r);
+        out[1] = Texture::toByte(c.g);
+        out[2] = Texture::toByte(c.b);
+        out[3] = Texture::toByte(c.a);
+    }
+}
+
+}  // namespace
+
+void Texture::setPixel(int x, int y, const glm::vec4& color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    encode(format_, color, &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4]);
+}
+
+glm::vec4 Texture::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0.0f);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture::setPixels(std::span<const glm::vec4> colors) {
+    // A short list fills what it covers; extra colours are ignored.
+    const size_t count = std::min(colors.size(), pixels_.size() / 4);
+    for (size_t i = 0; i < count; ++i) encode(format_, colors[i], &pixels_[i * 4]);
+}
+
+void Texture::fill(const glm::vec4& color) {
+    uint8_t px[4];
+    encode(format_, color, px);
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
+}
+
+bool Texture::loadImage(std::span<const uint8_t> encoded) {
+    if (!isPng(encoded) && !isJpeg(encoded)) return false;
+    if (encoded.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    const int length = static_cast<int>(encoded.size());
+
+    int w = 0, h = 0, channels = 0;
+    // Size from the header first, so that a forged size never reaches the
+    // decoder's allocation.
+    if (!stbi_info_from_memory(encoded.data(), length, &w, &h, &channels)) return false;
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+
+    int dw = 0, dh = 0;
+    stbi_uc* decoded = stbi_load_from_memory(encoded.data(), length, &dw, &dh, &channels, 4);
+    if (!decoded) return false;
+    if (dw != w || dh != h) {
+        stbi_image_free(decoded);
+        return false;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    copyFlipped(decoded, pixels.data(), w, h);
+    stbi_image_free(decoded);
+
+    width_ = w;
+    height_ = h;
+    // Decoded pixels keep their full 8-bit precision.
+    format_ = TextureFormat::ARGB32;
+    pixels_ = std::move(pixels);
+    unloaded_ = false;
+    apply();
+    return true;
+}
+
+std::vector<uint8_t> Texture::encodeToPNG() const {
+    std::vector<uint8_t> out;
+    if (width_ <= 0 || height_ <= 0) return out;
+    std::vector<uint8_t> topFirst(pixels_.size());
+    copyFlipped(pixels_.data(), topFirst.data(), width_, height_);
+    if (!stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, topFirst.data(), width_ * 4)) out.clear();
+    return out;
+}
+
+void Texture::unload() {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    width_ = 0;
+    height_ = 0;
+    unloaded_ = true;
+    apply();
+}
+
+}  // namespace tj

@@ -1,0 +1,67 @@
+#pragma once
+// Textures: pixels in memory that backends upload and draw.
+//
+// Pixels are kept as 8-bit RGBA whatever the declared format; the format
+// says how the game made the texture (32-bit ARGB or 16-bit RGB 5-6-5: a
+// 5-6-5 texture stores its colours reduced to 5, 6 and 5 bits, alpha 1).
+// apply() marks the pixels changed, so a backend uploads them again.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace tj {
+
+enum class TextureFormat : uint8_t { ARGB32, RGB565 };
+
+class Texture {
+public:
+    Texture(int width, int height, TextureFormat format = TextureFormat::ARGB32, bool mipmaps = false);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    bool mipmaps() const { return mipmaps_; }
+    std::string name;  // the asset path for loaded textures
+
+    // Colours as floats 0..1; converted to 8 bits per channel (clamped,
+    // rounded to nearest, halves to even) and to the format's precision.
+    void setPixel(int x, int y, const glm::vec4& color);
+    glm::vec4 getPixel(int x, int y) const;
+    void setPixels(std::span<const glm::vec4> colors);  // row by row from the bottom
+    void fill(const glm::vec4& color);
+    // Raw RGBA8, row by row from the bottom.
+    std::span<const uint8_t> rgba() const { return pixels_; }
+    std::span<uint8_t> rgbaMutable() { return pixels_; }
+    void apply() { ++version_; }
+    uint64_t version() const { return version_; }
+
+    // Replaces size and pixels with a decoded PNG or JPEG image. On failure
+    // answers false and leaves the texture as it was.
+    bool loadImage(std::span<const uint8_t> encoded);
+    // PNG bytes of the texture (top row first, as PNG viewers expect).
+    std::vector<uint8_t> encodeToPNG() const;
+
+    // Releases the pixels (unloaded asset); width and height become 0.
+    void unload();
+    bool unloaded() const { return unloaded_; }
+
+    static uint8_t toByte(float channel);
+
+private:
+    int width_;
+    int height_;
+    TextureFormat format_;
+    bool mipmaps_;
+    bool unloaded_ = false;
+    uint64_t version_ = 1;
+    std::vector<uint8_t> pixels_;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+}  // namespace tj

@@ -1,0 +1,20 @@
+#pragma once
+// Frame time. The World advances it once per frame (step 2 of the loop):
+// deltaTime is the frame time scaled by timeScale; time accumulates scaled
+// time (game time), realtimeSinceStartup accumulates unscaled time.
+
+#include <cstdint>
+
+namespace tj {
+
+struct Time {
+    float deltaTime = 0.0f;           // scaled: 0 while timeScale is 0
+    float unscaledDeltaTime = 0.0f;   // the frame's real duration
+    double time = 0.0;                // game time since start-up, seconds
+    double realtimeSinceStartup = 0.0;
+    float timeScale = 1.0f;           // 0 stops game time, 1 is normal
+    int targetFrameRate = -1;         // requested frames per second; -1: backend default
+    uint64_t frameCount = 0;          // frames begun so far
+};
+
+}  // namespace tj

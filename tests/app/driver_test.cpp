@@ -1,0 +1,98 @@
+// The frame-loop driver on the real start scene: a run sets up the World
+// from the options and stops at the asked-for frame count.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/ScriptedInput.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+tj::Options headless(int frames, const std::string& saveDir) {
+    tj::Options o;
+    o.headless = true;
+    o.frames = frames;
+    o.saveDir = saveDir;
+    return o;
+}
+
+TEST(Driver, RunsTheStartSceneWithTheOptionsGiven) {
+    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "driver" / "save";
+    fs::remove_all(save);
+    tj::Options o = headless(30, save.string() + "/");
+    o.screen = {540, 720};
+    o.device = tj::DeviceType::Handheld;
+    o.seed = 77;
+    o.dataDir = "/opt/trijump/assets/";
+    o.input = tj::parseScriptedInput("0 touch down 0 10 10\n", "t").events;
+
+    tj::Driver driver(o);
+    driver.world().log().setEcho(false);
+    EXPECT_EQ(driver.run(), tj::kExitOk);
+    EXPECT_EQ(driver.framesRun(), 30);
+    EXPECT_EQ(driver.backend().presentedFrames(), 30);
+    EXPECT_EQ(driver.backend().pendingEvents(), 0u);
+    EXPECT_EQ(driver.backend().lastFrame().screen, glm::ivec2(540, 720));
+    EXPECT_GT(driver.backend().lastFrame().items, 0u);  // the start scene draws something
+
+    tj::World& w = driver.world();
+    EXPECT_TRUE(w.quitting());
+    EXPECT_EQ(w.screenSize(), glm::ivec2(540, 720));
+    EXPECT_EQ(w.input().deviceType, tj::DeviceType::Handheld);
+    EXPECT_EQ(w.random().seed(), 77u);
+    EXPECT_EQ(w.application().persistentDataPath, save.lexically_normal().string());
+    EXPECT_TRUE(fs::is_directory(save));
+    EXPECT_EQ(w.application().dataPath, "/opt/trijump/assets");
+    EXPECT_EQ(w.resources().assetRoot(), "/opt/trijump/assets/");
+}
+
+TEST(Driver, OpensOnlyWebAddressesThroughTheBackend) {
+    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "driver" / "open";
+    tj::Driver driver(headless(1, save.string()));
+    driver.world().log().setEcho(false);
+    ASSERT_EQ(driver.run(), tj::kExitOk);
+    tj::Application& app = driver.world().application();
+    EXPECT_TRUE(app.openURL("https://example.org/privacy"));
+    EXPECT_TRUE(app.openURL("HTTP://example.org"));
+    EXPECT_FALSE(app.openURL("file:///etc/passwd"));
+    EXPECT_FALSE(app.openURL("javascript:alert(1)"));
+    EXPECT_FALSE(app.openURL("https://"));
+    EXPECT_EQ(driver.backend().openedURLs(),
+              (std::vector<std::string>{"https://example.org/privacy", "HTTP://example.org"}));
+    EXPECT_EQ(driver.backend().requestedURLs().size(), 5u);
+}
+
+TEST(Driver, DefaultSaveFolderFollowsXdgDataHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", "/xdg/data/", 1);
+    EXPECT_EQ(tj::defaultSaveDir(), "/xdg/data/trijump");
+    setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    if (!home.empty()) {
+        std::string h = home;
+        while (h.size() > 1 && h.back() == '/') h.pop_back();
+        EXPECT_EQ(tj::defaultSaveDir(), h + "/.local/share/trijump");
+    }
+    if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Driver, DataFolderIsBesideTheExecutable) {
+    const std::string data = tj::defaultDataDir();
+    EXPECT_EQ(fs::path(data).filename(), "assets");
+    EXPECT_EQ(fs::path(data).parent_path(), fs::read_symlink("/proc/self/exe").parent_path());
+}
+
+}  // namespace

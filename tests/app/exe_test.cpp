@@ -1,0 +1,115 @@
+// The real trijump executable, run as a user would: exit codes, and what it
+// writes to standard output and standard error.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t lineCount(const std::string& s) {
+    size_t n = 0;
+    for (char c : s) n += c == '\n';
+    return n + (!s.empty() && s.back() != '\n');
+}
+
+Outcome runExe(const std::vector<std::string>& args) {
+    // ctest runs tests in parallel processes: each gets its own files.
+    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "exe" /
+                         (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                          std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string outPath = (dir / "stdout.txt").string();
+    const std::string errPath = (dir / "stderr.txt").string();
+
+    std::vector<std::string> all{TRIJUMP_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome o;
+    const int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "cannot start " << all[0];
+    if (spawned != 0) return o;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.out = readAll(outPath);
+    o.err = readAll(errPath);
+    return o;
+}
+
+TEST(TrijumpExe, RunsHeadlessForAGivenNumberOfFrames) {
+    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-frames";
+    fs::remove_all(save);
+    const Outcome o = runExe({"--headless", "--frames", "120", "--save-dir", save.string()});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err.find("ERROR: "), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("window backend"), std::string::npos) << o.err;
+    EXPECT_TRUE(fs::is_directory(save));
+}
+
+TEST(TrijumpExe, WithoutHeadlessSaysSoOnceAndRunsHeadless) {
+    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-window";
+    const Outcome o = runExe({"--frames", "3", "--save-dir", save.string()});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    const std::string line = "trijump: the window backend is not built yet; running headless\n";
+    EXPECT_EQ(o.err.substr(0, line.size()), line);
+    EXPECT_EQ(o.err.find(line, 1), std::string::npos) << o.err;
+}
+
+TEST(TrijumpExe, BadCommandLineExitsWithCodeTwoAndOneLine) {
+    for (const auto& args : {std::vector<std::string>{"--headless", "--frames", "x"},
+                             std::vector<std::string>{"--nonsense"}}) {
+        SCOPED_TRACE(args.back());
+        const Outcome o = runExe(args);
+        EXPECT_EQ(o.exitCode, 2);
+        EXPECT_EQ(lineCount(o.err), 1u) << o.err;
+        EXPECT_NE(o.err.find(args.size() == 1 ? "--nonsense" : "--frames"), std::string::npos) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+    }
+}
+
+TEST(TrijumpExe, HelpListsEveryOption) {
+    const Outcome o = runExe({"--help"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(o.err.empty()) << o.err;
+    for (const char* option : {"--headless", "--frames", "--dt", "--screen", "--device", "--save-dir", "--seed",
+                               "--input", "--help"})
+        EXPECT_NE(o.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace

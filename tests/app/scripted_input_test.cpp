@@ -1,0 +1,138 @@
+// The scripted-input format: what a good file gives, and that each kind of
+// mistake is reported with its file name and line number.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/ScriptedInput.h"
+
+namespace {
+
+using Type = tj::InputEvent::Type;
+
+TEST(ScriptedInput, ParsesEveryEventKindWithCommentsAndBlankLines) {
+    const tj::ScriptedInputResult r = tj::parseScriptedInput(
+        "# a comment line\n"
+        "\n"
+        "0 mouse move 1 2\n"
+        "12 mouse down 384 512   # trailing comment\n"
+        "12\tmouse up 383.5 -4 left\r\n"
+        "13 mouse down 5 6 right\n"
+        "13 mouse up 5 6 right\n"
+        "14 mouse down 5 6 middle\n"
+        "14 mouse up 5 6 middle\n"
+        "   \n"
+        "20 touch down 0 100 200\n"
+        "21 touch move 0 110 210\n"
+        "22 touch up 0 110 210\n"
+        "22 touch down 0 1 1\n"
+        "23 touch down 9 2 2\n"
+        "24 touch cancel 0 1 1\n"
+        "24 touch up 9 2 2",  // no final newline
+        "input.txt");
+    ASSERT_TRUE(r.ok) << r.error;
+    struct Expected {
+        int64_t frame;
+        Type type;
+        int button;
+        int finger;
+        float x, y;
+    };
+    const Expected expected[] = {
+        {0, Type::MouseMove, 0, 0, 1, 2},        {12, Type::MouseDown, 0, 0, 384, 512},
+        {12, Type::MouseUp, 0, 0, 383.5f, -4},   {13, Type::MouseDown, 1, 0, 5, 6},
+        {13, Type::MouseUp, 1, 0, 5, 6},         {14, Type::MouseDown, 2, 0, 5, 6},
+        {14, Type::MouseUp, 2, 0, 5, 6},         {20, Type::TouchDown, 0, 0, 100, 200},
+        {21, Type::TouchMove, 0, 0, 110, 210},   {22, Type::TouchUp, 0, 0, 110, 210},
+        {22, Type::TouchDown, 0, 0, 1, 1},       {23, Type::TouchDown, 0, 9, 2, 2},
+        {24, Type::TouchCancel, 0, 0, 1, 1},     {24, Type::TouchUp, 0, 9, 2, 2},
+    };
+    ASSERT_EQ(r.events.size(), std::size(expected));
+    for (size_t i = 0; i < r.events.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& e = r.events[i];
+        EXPECT_EQ(e.frame, expected[i].frame);
+        EXPECT_EQ(e.event.type, expected[i].type);
+        if (expected[i].type == Type::MouseDown || expected[i].type == Type::MouseUp) {
+            EXPECT_EQ(e.event.button, expected[i].button);
+        }
+        EXPECT_EQ(e.event.fingerId, expected[i].finger);
+        EXPECT_EQ(e.event.position, glm::vec2(expected[i].x, expected[i].y));
+    }
+}
+
+TEST(ScriptedInput, AnEmptyScriptHasNoEvents) {
+    for (const char* text : {"", "\n\n", "# only a comment\n"}) {
+        const auto r = tj::parseScriptedInput(text, "x");
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.events.empty());
+    }
+}
+
+TEST(ScriptedInput, MistakesNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 mouse down 1 2\n# fine\n3 mouse up 4\n", "in.txt:3: expected x and y"},
+        {"mouse down 1 2\n", "in.txt:1: expected a frame number, got 'mouse'"},
+        {"-1 mouse move 1 2\n", "in.txt:1: expected a frame number, got '-1'"},
+        {"1.5 mouse move 1 2\n", "in.txt:1: expected a frame number, got '1.5'"},
+        {"99999999999999999999 mouse move 1 2\n", "in.txt:1: expected a frame number, got '99999999999999999999'"},
+        {"1\n", "in.txt:1: expected 'mouse' or 'touch' after the frame number"},
+        {"1 keyboard down 1 2\n", "in.txt:1: expected 'mouse' or 'touch', got 'keyboard'"},
+        {"1 mouse\n", "in.txt:1: expected 'down', 'up' or 'move' after 'mouse'"},
+        {"1 mouse click 1 2\n", "in.txt:1: expected 'down', 'up' or 'move', got 'click'"},
+        {"1 mouse move x 2\n", "in.txt:1: bad x 'x'"},
+        {"1 mouse move 1 nan\n", "in.txt:1: bad y 'nan'"},
+        {"1 mouse move 1 2 3\n", "in.txt:1: unexpected '3' after x and y"},
+        {"1 mouse down 1 2 thumb\n", "in.txt:1: expected 'left', 'right' or 'middle', got 'thumb'"},
+        {"1 mouse down 1 2 left extra\n", "in.txt:1: unexpected 'extra' after the button"},
+        {"1 touch press 0 1 2\n", "in.txt:1: expected 'down', 'move', 'up' or 'cancel', got 'press'"},
+        {"1 touch down\n", "in.txt:1: expected a finger id, then x and y"},
+        {"1 touch down -1 5 5\n", "in.txt:1: bad finger id '-1'"},
+        {"1 touch down 0 5\n", "in.txt:1: expected x and y"},
+        {"1 touch down 0 5 5 5\n", "in.txt:1: unexpected '5' after x and y"},
+        {"5 mouse move 1 2\n4 mouse move 1 2\n", "in.txt:2: frame 4 comes before frame 5"},
+        // Events that cannot happen in that order.
+        {"1 touch down 0 1 1\n2 touch down 0 1 1\n", "in.txt:2: finger 0 is already down"},
+        {"1 touch move 3 1 1\n", "in.txt:1: finger 3 is not down"},
+        {"1 touch down 0 1 1\n2 touch up 0 1 1\n3 touch cancel 0 1 1\n", "in.txt:3: finger 0 is not down"},
+        {"1 mouse down 1 1\n2 mouse down 1 1\n", "in.txt:2: mouse button left is already down"},
+        {"1 mouse down 1 1 right\n2 mouse up 1 1\n", "in.txt:2: mouse button left is not down"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = tj::parseScriptedInput(c.text, "in.txt");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(r.events.empty());
+    }
+}
+
+TEST(ScriptedInput, LoadsAFileAndReportsOneThatCannotBeRead) {
+    const std::filesystem::path dir = std::filesystem::path(TRIJUMP_TEST_TMP) / "scripted_input";
+    std::filesystem::create_directories(dir);
+    const std::string good = (dir / "good.txt").string();
+    std::ofstream(good) << "3 touch down 1 10 20\n4 touch up 1 10 20\n";
+    const auto r = tj::loadScriptedInput(good);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_EQ(r.events[1].frame, 4);
+
+    const std::string bad = (dir / "bad.txt").string();
+    std::ofstream(bad) << "3 touch down 1 10 20\n\n4 touch up 1\n";
+    EXPECT_EQ(tj::loadScriptedInput(bad).error, bad + ":3: expected x and y");
+
+    for (const std::string& unreadable : {(dir / "missing.txt").string(), dir.string()}) {
+        const auto m = tj::loadScriptedInput(unreadable);
+        EXPECT_FALSE(m.ok);
+        EXPECT_EQ(m.error, unreadable + ": cannot read the file");
+    }
+}
+
+}  // namespace
