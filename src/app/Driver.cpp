@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -24,6 +27,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStartScene = "Start";
+
+// Ctrl+C or a polite kill ends the run through the game's own quit, so
+// scripts see onApplicationQuit.
+std::atomic<bool> g_stopRequested{false};
+extern "C" void onStopSignal(int) { g_stopRequested.store(true); }
 
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -107,9 +115,21 @@ int Driver::run() {
         return kExitFailed;
     }
 
+    g_stopRequested.store(false);
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
     std::vector<InputEvent> events;
     events.reserve(64);
+    // Paced runs keep to the frame time on the wall clock instead of
+    // spinning a core.
+    const auto frameTime = std::chrono::duration<double>(options_.dt);
+    auto nextFrame = std::chrono::steady_clock::now();
     while (options_.frames == 0 || framesRun_ < options_.frames) {
+        if (g_stopRequested.load()) break;
+        if (options_.paced) {
+            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+            std::this_thread::sleep_until(nextFrame);
+        }
         events.clear();
         if (!backend_->pollEvents(events)) break;
         w.setScreenSize(backend_->screenSize());
@@ -120,6 +140,8 @@ int Driver::run() {
         if (w.quitting()) break;
     }
     w.quit();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     return kExitOk;
 }
 
@@ -140,8 +162,10 @@ int runCommandLine(int argc, const char* const* argv) {
         case CommandLineResult::Action::Run:
             break;
     }
-    if (!parsed.options.headless)
-        std::cerr << "trijump: the window backend is not built yet; running headless\n";
+    if (!parsed.options.headless) {
+        std::cerr << "trijump: the window backend is not built yet; running headless (Ctrl+C stops)\n";
+        parsed.options.paced = true;
+    }
     return runGame(parsed.options);
 }
 

@@ -86,7 +86,7 @@ TEST(TrijumpExe, WithoutHeadlessSaysSoOnceAndRunsHeadless) {
     const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-window";
     const Outcome o = runExe({"--frames", "3", "--save-dir", save.string()});
     EXPECT_EQ(o.exitCode, 0) << o.err;
-    const std::string line = "trijump: the window backend is not built yet; running headless\n";
+    const std::string line = "trijump: the window backend is not built yet; running headless (Ctrl+C stops)\n";
     EXPECT_EQ(o.err.substr(0, line.size()), line);
     EXPECT_EQ(o.err.find(line, 1), std::string::npos) << o.err;
 }
