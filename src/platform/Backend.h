@@ -26,7 +26,8 @@ public:
     virtual void present(const RenderFrame& frame) = 0;
     // Only http and https addresses; anything else is refused (false).
     virtual bool openURL(const std::string& url) = 0;
-    // The frame number the backend is at (scripted input is stamped with it).
+    // Called after present(): the backend moves on to its next frame (the
+    // headless one advances the frame its scripted input is stamped with).
     virtual void frameDone() {}
 };
 

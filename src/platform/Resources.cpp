@@ -46,23 +46,20 @@ const SceneBuilder* Resources::findScene(std::string_view name) const {
     return TemplateRegistry::global().findScene(name);
 }
 
-SceneObject& Resources::instantiate(const Template& t, SceneObject* parent) {
-    const size_t slash = t.path.rfind('/');
-    std::string name = (slash == std::string::npos ? t.path : t.path.substr(slash + 1)) + "(Clone)";
-    world_.beginBuild();
-    SceneObject& root = world_.createObject(std::move(name), parent);
-    if (t.build) t.build(root);
-    world_.endBuild();
-    return root;
-}
+SceneObject& Resources::instantiate(const Template& t, SceneObject* parent) { return build(t, nullptr, parent); }
 
 SceneObject& Resources::instantiate(const Template& t, const glm::vec3& position, SceneObject* parent) {
+    return build(t, &position, parent);
+}
+
+SceneObject& Resources::build(const Template& t, const glm::vec3* position, SceneObject* parent) {
     const size_t slash = t.path.rfind('/');
     std::string name = (slash == std::string::npos ? t.path : t.path.substr(slash + 1)) + "(Clone)";
     world_.beginBuild();
     SceneObject& root = world_.createObject(std::move(name), parent);
     if (t.build) t.build(root);
-    root.transform().setPosition(position);
+    // Placed before onCreate runs, as the instance's scripts expect.
+    if (position) root.transform().setPosition(*position);
     world_.endBuild();
     return root;
 }

@@ -77,6 +77,7 @@ public:
     size_t cachedTextureCount() const { return textures_.size(); }
 
 private:
+    SceneObject& build(const Template& t, const glm::vec3* position, SceneObject* parent);
     World& world_;
     TemplateRegistry local_;
     std::string assetRoot_ = "assets/";
