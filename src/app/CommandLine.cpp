@@ -44,8 +44,9 @@ struct OptionSpec {
 
 constexpr OptionSpec kOptions[] = {
     {"--headless", ""},    {"--frames", "N"},   {"--dt", "SECONDS"}, {"--screen", "WxH"},
-    {"--device", "desktop|handheld"},           {"--save-dir", "DIR"}, {"--seed", "N"},
-    {"--input", "FILE"},   {"--help", ""},      {"-h", ""},
+    {"--window", "WxH"},   {"--device", "desktop|handheld"},         {"--save-dir", "DIR"},
+    {"--seed", "N"},       {"--input", "FILE"}, {"--screenshot", "FILE"},
+    {"--scene", "NAME"},   {"--help", ""},      {"-h", ""},
 };
 
 const OptionSpec* findOption(std::string_view name) {
@@ -72,10 +73,21 @@ std::string apply(std::string_view name, std::string_view value, Options& o) {
     } else if (name == "--dt") {
         if (!parseSeconds(value, o.dt))
             return "--dt: expected seconds, more than 0 and at most 1, got " + quoted(value);
+        o.dtGiven = true;
     } else if (name == "--screen") {
         if (!parseScreen(value, o.screen))
             return "--screen: expected WxH, two positive integers up to " + std::to_string(kMaxScreenSide) +
                    " (e.g. 768x1024), got " + quoted(value);
+    } else if (name == "--window") {
+        if (!parseScreen(value, o.window))
+            return "--window: expected WxH, two positive integers up to " + std::to_string(kMaxScreenSide) +
+                   " (e.g. 540x720), got " + quoted(value);
+        o.windowGiven = true;
+    } else if (name == "--screenshot") {
+        o.screenshotPath = std::string(value);
+    } else if (name == "--scene") {
+        if (value.empty()) return "--scene: expected a scene name";
+        o.scene = std::string(value);
     } else if (name == "--device") {
         if (value == "desktop") o.device = DeviceType::Desktop;
         else if (value == "handheld") o.device = DeviceType::Handheld;
@@ -130,6 +142,12 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args) {
         }
         if (std::string error = apply(name, value, result.options); !error.empty()) return failed(std::move(error));
     }
+    // Options of the window alone: a headless run would silently ignore them.
+    const Options& o = result.options;
+    if (o.headless && !o.screenshotPath.empty())
+        return failed("--screenshot: headless runs draw nothing; run without --headless "
+                      "(SDL_VIDEODRIVER=offscreen needs no display)");
+    if (o.headless && o.windowGiven) return failed("--window: headless runs have no window; use --screen");
     return result;
 }
 
@@ -147,9 +165,12 @@ std::string usageText() {
            "  --headless             run without a window\n"
            "  --frames N             stop after N frames (default: run until the game quits)\n"
            "  --dt SECONDS           fixed frame time, more than 0 and at most 1\n"
-           "                         (default: 0.0166667, i.e. 1/60)\n"
-           "  --screen WxH           screen size in pixels, each side at most 16384\n"
+           "                         (default: 0.0166667, i.e. 1/60, headless; the window\n"
+           "                         measures its frames unless --dt is given)\n"
+           "  --screen WxH           headless screen size in pixels, each side at most 16384\n"
            "                         (default: 768x1024)\n"
+           "  --window WxH           window size in points, each side at most 16384\n"
+           "                         (default: 540x720; high-DPI displays draw more pixels)\n"
            "  --device desktop|handheld\n"
            "                         input path: mouse (desktop) or touch (handheld)\n"
            "                         (default: desktop)\n"
@@ -159,10 +180,16 @@ std::string usageText() {
            "                         (default: 1 with --headless, else from the clock)\n"
            "  --input FILE           scripted input: frame-stamped mouse and touch events,\n"
            "                         one a line (see docs/scripted-input.md) (default: none)\n"
+           "  --screenshot FILE      write a PNG of the last frame, window pixels\n"
+           "                         (window only; with SDL_VIDEODRIVER=offscreen no display\n"
+           "                         is needed) (default: none)\n"
+           "  --scene NAME           start in another registered scene, for development:\n"
+           "                         Dev shows drawing order, layers, GUI depth and text\n"
+           "                         (default: Start)\n"
            "  -h, --help             print this help and exit\n"
            "\n"
-           "Values may also be given as --option=value.\n"
-           "The window backend is not built yet: every run is headless for now.\n";
+           "Without --headless the game runs in a window; Escape or closing it quits.\n"
+           "Values may also be given as --option=value.\n";
 }
 
 }  // namespace tj

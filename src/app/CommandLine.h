@@ -26,12 +26,24 @@ struct Options {
     // --frames N: stop after N frames; 0 runs until the game quits.
     //                                                      default: 0
     int64_t frames = 0;
-    // --dt SECONDS: fixed frame time, in (0, 1].           default: 1/60
+    // --dt SECONDS: fixed frame time, in (0, 1]. The window measures its
+    // frames unless --dt is given.                         default: 1/60
     float dt = 1.0f / 60.0f;
-    // --screen WxH: pixels, each side 1..kMaxScreenSide.   default: 768x1024
+    bool dtGiven = false;
+    // --screen WxH: headless screen, pixels, each side 1..kMaxScreenSide.
+    //                                                      default: 768x1024
     glm::ivec2 screen{768, 1024};
+    // --window WxH: window size in points, each side 1..kMaxScreenSide.
+    //                                                      default: 540x720
+    glm::ivec2 window{540, 720};
+    bool windowGiven = false;
+    // --screenshot FILE: a PNG of the last frame (window only).
+    //                                                      default: none
+    std::string screenshotPath;
     // --device desktop|handheld: mouse or touch path.      default: desktop
     DeviceType device = DeviceType::Desktop;
+    // --scene NAME: the scene to start in.                 default: Start
+    std::string scene = "Start";
     // --save-dir DIR: save folder.       default: empty, the per-user folder
     std::string saveDir;
     // --seed N: random seed.   default: none, 1 headless, else the clock

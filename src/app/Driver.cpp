@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -25,8 +26,6 @@ namespace tj {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kStartScene = "Start";
 
 // Ctrl+C or a polite kill ends the run through the game's own quit, so
 // scripts see onApplicationQuit.
@@ -74,19 +73,39 @@ std::string defaultDataDir() {
     return withoutTrailingSlash((dir / "assets").string());
 }
 
-Driver::Driver(Options options)
-    : options_(std::move(options)),
-      backend_(std::make_unique<HeadlessBackend>(headlessOptions(options_))),
-      world_(std::make_unique<World>()) {}
+Driver::Driver(Options options) : options_(std::move(options)), world_(std::make_unique<World>()) {}
 
-void Driver::setUp() {
+Driver::~Driver() {
+    if (backend_) backend_->attachAudio(nullptr);
+}
+
+bool Driver::startBackend() {
+    if (options_.headless) {
+        auto headless = std::make_unique<HeadlessBackend>(headlessOptions(options_));
+        headless_ = headless.get();
+        backend_ = std::move(headless);
+        return true;
+    }
+    SdlOptions sdl;
+    sdl.window = options_.window;
+    sdl.fontPath = world_->application().dataPath + "/" + kFontFile;
+    sdl.captureFrames = !options_.screenshotPath.empty();
+    // An explicit --dt gives the window repeatable frames (screenshots).
+    if (options_.dtGiven) sdl.fixedFrameSeconds = options_.dt;
+    sdl.input = options_.input;
+    std::string error;
+    auto window = SdlBackend::create(std::move(sdl), error);
+    if (!window) {
+        world_->log().write("ERROR: cannot start the window: " + error);
+        return false;
+    }
+    sdl_ = window.get();
+    backend_ = std::move(window);
+    return true;
+}
+
+bool Driver::setUp() {
     World& w = *world_;
-    w.setScreenSize(backend_->screenSize());
-    w.input().deviceType = backend_->deviceType();
-    // Headless runs repeat themselves unless told otherwise; a player gets a
-    // fresh game each time.
-    w.random().setSeed(options_.seed.value_or(options_.headless ? 1 : clockSeed()));
-
     Application& app = w.application();
     std::string saveDir = options_.saveDir.empty() ? defaultSaveDir() : options_.saveDir;
     std::error_code ec;
@@ -99,19 +118,29 @@ void Driver::setUp() {
 
     app.dataPath = options_.dataDir.empty() ? defaultDataDir() : withoutTrailingSlash(options_.dataDir);
     w.resources().setAssetRoot(app.dataPath + "/");
-    HeadlessBackend* backend = backend_.get();
+
+    if (!startBackend()) return false;
+    w.setScreenSize(backend_->screenSize());
+    w.input().deviceType = backend_->deviceType();
+    // Headless runs repeat themselves unless told otherwise; a player gets a
+    // fresh game each time.
+    w.random().setSeed(options_.seed.value_or(options_.headless ? 1 : clockSeed()));
+    backend_->attachAudio(&w.audio());
+    Backend* backend = backend_.get();
     app.setOpener([backend](const std::string& url) { return backend->openURL(url); });
+    return true;
 }
 
 int Driver::run() {
-    setUp();
+    if (!setUp()) return kExitFailed;
     World& w = *world_;
-    if (!w.resources().findScene(kStartScene)) {
-        w.log().write(std::string("ERROR: cannot start: no scene named \"") + kStartScene + "\" is registered");
+    const std::string& scene = options_.scene;
+    if (!w.resources().findScene(scene)) {
+        w.log().write("ERROR: cannot start: no scene named \"" + scene + "\" is registered");
         return kExitFailed;
     }
-    if (!w.loadScene(kStartScene)) {
-        w.log().write(std::string("ERROR: cannot start: the scene \"") + kStartScene + "\" did not load");
+    if (!w.loadScene(scene)) {
+        w.log().write("ERROR: cannot start: the scene \"" + scene + "\" did not load");
         return kExitFailed;
     }
 
@@ -142,6 +171,13 @@ int Driver::run() {
     w.quit();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (sdl_ && !options_.screenshotPath.empty()) {
+        std::string error;
+        if (!sdl_->writeScreenshot(options_.screenshotPath, error)) {
+            w.log().write("ERROR: cannot write the screenshot: " + error);
+            return kExitFailed;
+        }
+    }
     return kExitOk;
 }
 
@@ -161,10 +197,6 @@ int runCommandLine(int argc, const char* const* argv) {
             return kExitOk;
         case CommandLineResult::Action::Run:
             break;
-    }
-    if (!parsed.options.headless) {
-        std::cerr << "trijump: the window backend is not built yet; running headless (Ctrl+C stops)\n";
-        parsed.options.paced = true;
     }
     return runGame(parsed.options);
 }

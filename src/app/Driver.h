@@ -1,41 +1,60 @@
 #pragma once
 // The frame-loop driver: sets up a World for a run (screen, device, seed,
-// folders, URL opener), loads the start scene and runs frames until the
+// folders, URL opener), starts the backend the options choose (headless,
+// or the SDL window), loads the start scene and runs frames until the
 // asked-for count or until the game quits.
 //
 //   each frame: pollEvents -> World::frame -> present -> frameDone
-//
-// There is only the headless backend for now.
 
 #include <memory>
 
 #include "app/CommandLine.h"
 #include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/SdlBackend.h"
+#include "platform/Backend.h"
 #include "platform/World.h"
 
 namespace tj {
 
 // Exit codes.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // could not start (no start scene)
+inline constexpr int kExitFailed = 1;  // could not start (no start scene, no
+                                       // window), or the screenshot failed
 inline constexpr int kExitUsage = 2;   // bad command line
 
 class Driver {
 public:
     explicit Driver(Options options);
+    // Detaches the audio first: the device thread must stop pulling from the
+    // World's mixer before the World goes.
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     // Runs the game; answers the exit code.
     int run();
 
     World& world() { return *world_; }
-    HeadlessBackend& backend() { return *backend_; }
+    // The backend of the run, started by run(); null before it, or when it
+    // could not start. Exactly one of the typed views is set.
+    Backend* backend() { return backend_.get(); }
+    HeadlessBackend* headlessBackend() { return headless_; }
+    SdlBackend* sdlBackend() { return sdl_; }
     int64_t framesRun() const { return framesRun_; }
 
+    // Where the window backend finds its font, under the data folder.
+    static constexpr const char* kFontFile = "fonts/DejaVuSans.ttf";
+
 private:
-    void setUp();
+    bool setUp();
+    bool startBackend();
 
     Options options_;
-    std::unique_ptr<HeadlessBackend> backend_;
+    // Declared before the World, so that the World (and the opener it
+    // holds) goes first.
+    std::unique_ptr<Backend> backend_;
+    HeadlessBackend* headless_ = nullptr;
+    SdlBackend* sdl_ = nullptr;
     std::unique_ptr<World> world_;
     int64_t framesRun_ = 0;
 };

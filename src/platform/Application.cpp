@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Log.h"
+#include "platform/Url.h"
 
 namespace tj {
 
@@ -10,7 +11,11 @@ bool Application::openURL(const std::string& url) {
         return false;
     }
     if (!opener_(url)) {
-        logLine("WARNING: refused to open address: " + url);
+        // The opener only answers yes or no; the address says which refusal it was.
+        if (!isWebAddress(url))
+            logLine("WARNING: refused to open address, only http and https addresses are opened: " + url);
+        else
+            logLine("WARNING: could not open address, the system's opener did not start: " + url);
         return false;
     }
     return true;

@@ -13,6 +13,8 @@
 
 namespace tj {
 
+class AudioMixer;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -29,6 +31,9 @@ public:
     // Called after present(): the backend moves on to its next frame (the
     // headless one advances the frame its scripted input is stamped with).
     virtual void frameDone() {}
+    // The mixer the backend's audio output pulls from; null detaches it (and
+    // closes any device). The mixer must outlive the attachment.
+    virtual void attachAudio(AudioMixer* mixer) { (void)mixer; }
 };
 
 }  // namespace tj

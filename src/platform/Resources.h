@@ -17,9 +17,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/Audio.h"
 #include "platform/Texture.h"
 
 namespace tj {
@@ -72,6 +74,9 @@ public:
     TextureRef loadTexture(std::string_view path);
     // Frees the asset's memory; later loads read it again.
     void unloadAsset(const TextureRef& texture);
+    // Every clip of "<root><folder>/*.wav", in resource order (file names
+    // compared byte by byte); unreadable files are logged and skipped.
+    std::vector<AudioClipRef> loadAllAudio(std::string_view folder);
     // Drops cached assets nobody else holds.
     void unloadUnused();
     size_t cachedTextureCount() const { return textures_.size(); }

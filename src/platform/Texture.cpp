@@ -1,6 +1,7 @@
 #include "platform/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -66,6 +67,11 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
     // A 5-6-5 texture has no alpha channel: it reads as opaque.
     if (format_ == TextureFormat::RGB565)
         for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+}
+
+uint64_t Texture::nextVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint8_t Texture::toByte(float channel) {

@@ -37,7 +37,10 @@ public:
     // Raw RGBA8, row by row from the bottom.
     std::span<const uint8_t> rgba() const { return pixels_; }
     std::span<uint8_t> rgbaMutable() { return pixels_; }
-    void apply() { ++version_; }
+    // Versions come from one process-wide counter, so an address and a
+    // version name one set of pixels for good: a backend's upload cache
+    // stays right when a freed texture's address is reused.
+    void apply() { version_ = nextVersion(); }
     uint64_t version() const { return version_; }
 
     // Replaces size and pixels with a decoded PNG or JPEG image. On failure
@@ -58,8 +61,10 @@ private:
     TextureFormat format_;
     bool mipmaps_;
     bool unloaded_ = false;
-    uint64_t version_ = 1;
+    uint64_t version_ = nextVersion();
     std::vector<uint8_t> pixels_;
+
+    static uint64_t nextVersion();
 };
 
 using TextureRef = std::shared_ptr<Texture>;

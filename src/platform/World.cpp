@@ -5,6 +5,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -34,6 +35,7 @@ World::World()
       log_(std::make_unique<Log>()),
       random_(std::make_unique<Random>()),
       render_(std::make_unique<RenderSystem>()),
+      audio_(std::make_unique<AudioMixer>()),
       previous_(g_current) {
     g_current = this;
     layers_.resize(32);

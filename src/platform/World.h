@@ -41,6 +41,7 @@ class Random;
 class RenderSystem;
 struct RenderFrame;
 class Animation;
+class AudioMixer;
 
 class World {
 public:
@@ -94,6 +95,7 @@ public:
     const Log& log() const { return *log_; }
     Random& random() { return *random_; }
     RenderSystem& render() { return *render_; }
+    AudioMixer& audio() { return *audio_; }
     // Screen size in pixels, as the backend last reported it.
     glm::ivec2 screenSize() const { return screen_; }
     void setScreenSize(glm::ivec2 size) { screen_ = size; }
@@ -183,6 +185,7 @@ private:
     std::unique_ptr<Log> log_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<AudioMixer> audio_;
     World* previous_ = nullptr;
 };
 

@@ -1,8 +1,11 @@
 // The start scene: the game camera, the title, and the fade in from black.
 // The boot loader and the menus take this scene over as they arrive.
 
+#include "audio/clSoundManager.h"
 #include "core/clGameDefs.h"
+#include "core/clGameRefs.h"
 #include "fader/clScreenFader.h"
+#include "persistence/clProfileManager.h"
 #include "platform/Camera.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -24,6 +27,44 @@ public:
 private:
     bool done_ = false;
 };
+
+// --- managers, until the boot loader takes this over ------------------------
+// Its first steps, one per frame: the sound manager, the audio loading (one
+// call a frame until it is done), then the profile manager.
+class StartSceneManagers : public tj::Script {
+public:
+    void onUpdate() override {
+        switch (step_) {
+            case 0:
+                if (auto* sound = createManager(clGameDefs::cPREFAB_MANAGER_SOUND_NAME))
+                    clGameRefs::pSoundManager = sound->getComponent<clSoundManager>();
+                ++step_;
+                break;
+            case 1:
+                if (clSoundManager* sound = clGameRefs::pSoundManager.get(); !sound || sound->mLoadAudio()) ++step_;
+                break;
+            case 2:
+                if (auto* profile = createManager(clGameDefs::cPREFAB_MANAGER_PROFILE_NAME))
+                    clGameRefs::pProfileManager = profile->getComponent<clProfileManager>();
+                ++step_;
+                enabled = false;
+                break;
+            default:
+                break;
+        }
+    }
+
+private:
+    static tj::SceneObject* createManager(const std::string& name) {
+        const tj::Template* t = tj::world().resources().load(clGameDefs::cPREFAB_MANAGER_PATH + name);
+        if (!t) return nullptr;
+        tj::SceneObject& object = tj::world().resources().instantiate(*t);
+        object.setName(name);
+        return &object;
+    }
+    int step_ = 0;
+};
+// ----------------------------------------------------------------------------
 
 }  // namespace
 
@@ -50,4 +91,5 @@ TJ_SCENE("Start", world) {
     versionLabel.color = {0.85f, 0.75f, 0.6f, 1.0f};
 
     world.createObject("Intro").addComponent<StartSceneIntro>();
+    world.createObject("Managers").addComponent<StartSceneManagers>();  // until the boot loader exists
 }

@@ -43,6 +43,8 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_TRUE(o.saveDir.empty());
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_TRUE(o.input.empty());
+    EXPECT_EQ(o.window, glm::ivec2(540, 720));
+    EXPECT_TRUE(o.screenshotPath.empty());
 }
 
 TEST(CommandLine, GoodArgumentLists) {
@@ -54,9 +56,11 @@ TEST(CommandLine, GoodArgumentLists) {
     };
     const Case cases[] = {
         {{"--headless", "--frames", "120"}, [](auto& o) { EXPECT_TRUE(o.headless); EXPECT_EQ(o.frames, 120); }},
-        {{"--frames=1"}, [](auto& o) { EXPECT_EQ(o.frames, 1); }},
+        {{"--frames=1"}, [](auto& o) { EXPECT_EQ(o.frames, 1); EXPECT_FALSE(o.dtGiven); }},
         {{"--frames", "9000000000"}, [](auto& o) { EXPECT_EQ(o.frames, 9000000000LL); }},
-        {{"--dt", "0.02"}, [](auto& o) { EXPECT_FLOAT_EQ(o.dt, 0.02f); }},
+        {{"--dt", "0.02"}, [](auto& o) { EXPECT_FLOAT_EQ(o.dt, 0.02f); EXPECT_TRUE(o.dtGiven); }},
+        {{"--window", "300x400"}, [](auto& o) { EXPECT_EQ(o.window, glm::ivec2(300, 400)); }},
+        {{"--screenshot", "a b.png", "--frames", "3"}, [](auto& o) { EXPECT_EQ(o.screenshotPath, "a b.png"); }},
         {{"--dt=1"}, [](auto& o) { EXPECT_FLOAT_EQ(o.dt, 1.0f); }},
         {{"--dt", "1e-3"}, [](auto& o) { EXPECT_FLOAT_EQ(o.dt, 0.001f); }},
         {{"--screen", "540x720"}, [](auto& o) { EXPECT_EQ(o.screen, glm::ivec2(540, 720)); }},
@@ -92,11 +96,11 @@ TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
                              "default: 0.0166667", "--screen WxH", "default: 768x1024",
                              "--device desktop|handheld", "default: desktop", "--save-dir DIR",
                              "~/.local/share/trijump", "--seed N", "default: 1 with --headless",
-                             "--input FILE", "-h, --help"})
+                             "--input FILE", "--window WxH", "default: 540x720", "--screenshot FILE",
+                             "-h, --help"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     // Only what exists is offered.
     EXPECT_EQ(help.find("--autoplay"), std::string::npos);
-    EXPECT_EQ(help.find("--screenshot"), std::string::npos);
 }
 
 TEST(CommandLine, BadArgumentListsFailWithOneLineNamingTheOption) {
@@ -134,6 +138,12 @@ TEST(CommandLine, BadArgumentListsFailWithOneLineNamingTheOption) {
         {{"--screen", "10x-1"}, "--screen: expected WxH, two positive integers up to 16384 (e.g. 768x1024), got '10x-1'"},
         {{"--screen", "20000x10"}, "--screen: expected WxH, two positive integers up to 16384 (e.g. 768x1024), got '20000x10'"},
         {{"--screen=10x10x10"}, "--screen: expected WxH, two positive integers up to 16384 (e.g. 768x1024), got '10x10x10'"},
+        {{"--window", "540"}, "--window: expected WxH, two positive integers up to 16384 (e.g. 540x720), got '540'"},
+        {{"--screenshot"}, "--screenshot needs a value (FILE)"},
+        // Window options on a headless run would do nothing.
+        {{"--headless", "--screenshot", "x.png"},
+         "--screenshot: headless runs draw nothing; run without --headless (SDL_VIDEODRIVER=offscreen needs no display)"},
+        {{"--window=300x400", "--headless"}, "--window: headless runs have no window; use --screen"},
         {{"--device", "phone"}, "--device: expected 'desktop' or 'handheld', got 'phone'"},
         {{"--device"}, "--device needs a value (desktop|handheld)"},
         {{"--save-dir", ""}, "--save-dir needs a value (DIR)"},

@@ -41,10 +41,13 @@ TEST(Driver, RunsTheStartSceneWithTheOptionsGiven) {
     driver.world().log().setEcho(false);
     EXPECT_EQ(driver.run(), tj::kExitOk);
     EXPECT_EQ(driver.framesRun(), 30);
-    EXPECT_EQ(driver.backend().presentedFrames(), 30);
-    EXPECT_EQ(driver.backend().pendingEvents(), 0u);
-    EXPECT_EQ(driver.backend().lastFrame().screen, glm::ivec2(540, 720));
-    EXPECT_GT(driver.backend().lastFrame().items, 0u);  // the start scene draws something
+    ASSERT_NE(driver.headlessBackend(), nullptr);
+    EXPECT_EQ(driver.sdlBackend(), nullptr);
+    const tj::HeadlessBackend& backend = *driver.headlessBackend();
+    EXPECT_EQ(backend.presentedFrames(), 30);
+    EXPECT_EQ(backend.pendingEvents(), 0u);
+    EXPECT_EQ(backend.lastFrame().screen, glm::ivec2(540, 720));
+    EXPECT_GT(backend.lastFrame().items, 0u);  // the start scene draws something
 
     tj::World& w = driver.world();
     EXPECT_TRUE(w.quitting());
@@ -68,9 +71,9 @@ TEST(Driver, OpensOnlyWebAddressesThroughTheBackend) {
     EXPECT_FALSE(app.openURL("file:///etc/passwd"));
     EXPECT_FALSE(app.openURL("javascript:alert(1)"));
     EXPECT_FALSE(app.openURL("https://"));
-    EXPECT_EQ(driver.backend().openedURLs(),
+    EXPECT_EQ(driver.headlessBackend()->openedURLs(),
               (std::vector<std::string>{"https://example.org/privacy", "HTTP://example.org"}));
-    EXPECT_EQ(driver.backend().requestedURLs().size(), 5u);
+    EXPECT_EQ(driver.headlessBackend()->requestedURLs().size(), 5u);
 }
 
 TEST(Driver, DefaultSaveFolderFollowsXdgDataHome) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Texture.h"
+
 extern char** environ;
 
 namespace {
@@ -39,7 +41,9 @@ size_t lineCount(const std::string& s) {
     return n + (!s.empty() && s.back() != '\n');
 }
 
-Outcome runExe(const std::vector<std::string>& args) {
+// `extraEnv` entries ("NAME=value") come before the test's own environment,
+// so they win.
+Outcome runExe(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
     // ctest runs tests in parallel processes: each gets its own files.
     const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "exe" /
                          (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
@@ -58,9 +62,14 @@ Outcome runExe(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> envOwned(extraEnv);
+    std::vector<char*> env;
+    for (auto& e : envOwned) env.push_back(e.data());
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
     pid_t pid = 0;
     Outcome o;
-    const int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "cannot start " << all[0];
     if (spawned != 0) return o;
@@ -82,23 +91,44 @@ TEST(TrijumpExe, RunsHeadlessForAGivenNumberOfFrames) {
     EXPECT_TRUE(fs::is_directory(save));
 }
 
-TEST(TrijumpExe, WithoutHeadlessSaysSoOnceAndRunsHeadless) {
-    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-window";
-    const Outcome o = runExe({"--frames", "3", "--save-dir", save.string()});
+// Never a real window here: SDL's offscreen driver renders into memory.
+TEST(TrijumpExe, WithoutHeadlessRunsTheWindowAndWritesAScreenshot) {
+    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "exe" / "window";
+    fs::create_directories(dir);
+    const fs::path shot = dir / "shot.png";
+    fs::remove(shot);
+    const Outcome o = runExe({"--frames", "3", "--window", "90x120", "--screenshot", shot.string(), "--save-dir",
+                              (dir / "save").string()},
+                             {"SDL_VIDEODRIVER=offscreen"});
     EXPECT_EQ(o.exitCode, 0) << o.err;
-    const std::string line = "trijump: the window backend is not built yet; running headless (Ctrl+C stops)\n";
-    EXPECT_EQ(o.err.substr(0, line.size()), line);
-    EXPECT_EQ(o.err.find(line, 1), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("ERROR: "), std::string::npos) << o.err;
+    const std::string png = readAll(shot);
+    tj::Texture image(1, 1);
+    ASSERT_TRUE(image.loadImage({reinterpret_cast<const uint8_t*>(png.data()), png.size()})) << shot;
+    EXPECT_EQ(image.width(), 90);
+    EXPECT_EQ(image.height(), 120);
+}
+
+TEST(TrijumpExe, WindowThatCannotStartFailsWithOneLine) {
+    // A video driver that does not exist stands for a machine without a display.
+    const Outcome o = runExe({"--frames", "3"}, {"SDL_VIDEODRIVER=no-such-driver"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(lineCount(o.err), 1u) << o.err;
+    EXPECT_EQ(o.err.rfind("ERROR: cannot start the window: ", 0), 0u) << o.err;
 }
 
 TEST(TrijumpExe, BadCommandLineExitsWithCodeTwoAndOneLine) {
-    for (const auto& args : {std::vector<std::string>{"--headless", "--frames", "x"},
-                             std::vector<std::string>{"--nonsense"}}) {
-        SCOPED_TRACE(args.back());
-        const Outcome o = runExe(args);
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    for (const Case& c : {Case{{"--headless", "--frames", "x"}, "--frames"}, Case{{"--nonsense"}, "--nonsense"},
+                          Case{{"--headless", "--screenshot", "x.png"}, "--screenshot"}}) {
+        SCOPED_TRACE(c.named);
+        const Outcome o = runExe(c.args);
         EXPECT_EQ(o.exitCode, 2);
         EXPECT_EQ(lineCount(o.err), 1u) << o.err;
-        EXPECT_NE(o.err.find(args.size() == 1 ? "--nonsense" : "--frames"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.named), std::string::npos) << o.err;
         EXPECT_TRUE(o.out.empty()) << o.out;
     }
 }
@@ -107,8 +137,8 @@ TEST(TrijumpExe, HelpListsEveryOption) {
     const Outcome o = runExe({"--help"});
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_TRUE(o.err.empty()) << o.err;
-    for (const char* option : {"--headless", "--frames", "--dt", "--screen", "--device", "--save-dir", "--seed",
-                               "--input", "--help"})
+    for (const char* option : {"--headless", "--frames", "--dt", "--screen", "--window", "--device", "--save-dir",
+                               "--seed", "--input", "--screenshot", "--help"})
         EXPECT_NE(o.out.find(option), std::string::npos) << option;
 }
 

@@ -97,7 +97,7 @@ TEST(Application, OpenUrlReportsMissingOrRefusingOpener) {
     });
     EXPECT_TRUE(app.openURL("https://example.org/b"));
     EXPECT_FALSE(app.openURL("file:///etc/passwd"));
-    EXPECT_TRUE(t.logged("WARNING: refused to open address: file:///etc/passwd"));
+    EXPECT_TRUE(t.logged("WARNING: refused to open address, only http and https addresses are opened: file:///etc/passwd"));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/b", "file:///etc/passwd"}));
 }
 

@@ -1,10 +1,10 @@
 #include "backends/headless/HeadlessBackend.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string_view>
 
+#include "platform/Audio.h"
 #include "platform/Gui.h"
+#include "platform/Url.h"
 
 namespace tj {
 
@@ -28,20 +28,31 @@ void HeadlessBackend::present(const RenderFrame& frame) {
     last_.guiCommands = frame.gui.size();
 }
 
+void HeadlessBackend::frameDone() {
+    ++frame_;
+    if (!mixer_) return;
+    const double due = static_cast<double>(options_.frameSeconds) * AudioMixer::kSampleRate + audioCarry_;
+    if (!(due > 0.0)) return;  // also NaN
+    int64_t frames = static_cast<int64_t>(due);
+    audioCarry_ = due - static_cast<double>(frames);
+    while (frames > 0) {
+        const int n = static_cast<int>(std::min<int64_t>(frames, kMixBlockFrames));
+        mixer_->mix(mixBlock_.data(), n);
+        frames -= n;
+        mixedFrames_ += n;
+    }
+}
+
+void HeadlessBackend::attachAudio(AudioMixer* mixer) {
+    mixer_ = mixer;
+    audioCarry_ = 0.0;
+}
+
 bool HeadlessBackend::openURL(const std::string& url) {
     requested_.push_back(url);
     if (!isWebAddress(url)) return false;
     opened_.push_back(url);
     return true;
-}
-
-bool isWebAddress(const std::string& url) {
-    const auto sep = url.find("://");
-    if (sep == std::string::npos || sep + 3 >= url.size()) return false;
-    std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "http" || scheme == "https";
 }
 
 }  // namespace tj

@@ -7,7 +7,12 @@
 // Frames are numbered from 0. pollEvents() hands out the events stamped with
 // the current frame (and any earlier ones not yet handed out); frameDone()
 // moves on to the next frame.
+//
+// Audio: with a mixer attached, frameDone() mixes one frame's worth of
+// samples (frame time x 48 kHz, the fraction carried over) on the calling
+// thread; the mixer keeps them when its recording is on.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +56,8 @@ public:
     DeviceType deviceType() const override { return options_.device; }
     void present(const RenderFrame& frame) override;
     bool openURL(const std::string& url) override;
-    void frameDone() override { ++frame_; }
+    void frameDone() override;
+    void attachAudio(AudioMixer* mixer) override;
 
     // The frame the next pollEvents() belongs to.
     int64_t frame() const { return frame_; }
@@ -62,6 +68,8 @@ public:
     // Every address asked for, and those accepted (http and https only).
     const std::vector<std::string>& requestedURLs() const { return requested_; }
     const std::vector<std::string>& openedURLs() const { return opened_; }
+    // Audio frames mixed so far.
+    int64_t mixedFrames() const { return mixedFrames_; }
 
 private:
     HeadlessOptions options_;
@@ -71,10 +79,11 @@ private:
     FrameSummary last_;
     std::vector<std::string> requested_;
     std::vector<std::string> opened_;
+    AudioMixer* mixer_ = nullptr;
+    double audioCarry_ = 0.0;  // frames owed from earlier frames, below one
+    int64_t mixedFrames_ = 0;
+    static constexpr int kMixBlockFrames = 1024;
+    std::array<float, kMixBlockFrames * 2> mixBlock_{};  // stereo
 };
-
-// An address the backends may open: "http://" or "https://" (scheme in any
-// case) followed by something.
-bool isWebAddress(const std::string& url);
 
 }  // namespace tj

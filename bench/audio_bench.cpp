@@ -1,0 +1,130 @@
+// Cost of mixing one 10 ms block (480 frames at 48 kHz) with every mixer
+// voice playing looped clips, half stereo and half mono, and the heap
+// allocations the audio path makes once running (the goal is none). The
+// second case adds what the game does between blocks: sources synced,
+// paused, resumed and restarted from the main thread.
+//
+//   build-release/bench/audio_bench            (or bench/run-audio)
+//
+// share_of_core is the part of one core the mixing takes in real time:
+// microseconds per block / 10000.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kBlockFrames = tj::AudioMixer::kSampleRate / 100;
+
+// A loud tone, so the limiter has work to do with every voice summed.
+std::shared_ptr<tj::AudioClip> tone(int frames, int channels, float hz) {
+    auto clip = std::make_shared<tj::AudioClip>();
+    clip->channels = channels;
+    clip->samples.resize(static_cast<size_t>(frames * channels));
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            clip->samples[static_cast<size_t>(i * channels + c)] =
+                0.5f * std::sin(6.2831853f * hz * static_cast<float>(i + c) / tj::AudioMixer::kSampleRate);
+    return clip;
+}
+
+void report(benchmark::State& state, long long allocations, double seconds, long long blocks) {
+    const double usPerBlock = seconds * 1e6 / static_cast<double>(blocks);
+    state.counters["allocs_per_block"] = static_cast<double>(allocations) / static_cast<double>(blocks);
+    state.counters["us_per_block"] = usPerBlock;
+    state.counters["share_of_core_%"] = usPerBlock / 10000.0 * 100.0;
+    state.counters["voices"] = tj::AudioMixer::kMaxVoices;
+}
+
+void BM_MixBlockAllVoices(benchmark::State& state) {
+    tj::AudioMixer mixer;
+    // Odd lengths, so voices wrap at different points of the block.
+    auto stereo = tone(48000 + 17, 2, 220.0f);
+    auto mono = tone(24000 + 5, 1, 330.0f);
+    for (int i = 0; i < tj::AudioMixer::kMaxVoices; ++i) {
+        const int v = mixer.acquireVoice();
+        mixer.setClip(v, i % 2 ? stereo : mono);
+        mixer.setLoop(v, true);
+        mixer.setVolume(v, 0.8f);
+        mixer.setPosition(v, i * 997);
+        mixer.play(v, 0);
+    }
+    std::vector<float> out(static_cast<size_t>(kBlockFrames) * tj::AudioMixer::kChannels);
+    for (int i = 0; i < 10; ++i) mixer.mix(out.data(), kBlockFrames);
+    const long long before = g_allocations.load();
+    const auto start = std::chrono::steady_clock::now();
+    long long blocks = 0;
+    for (auto _ : state) {
+        mixer.mix(out.data(), kBlockFrames);
+        benchmark::DoNotOptimize(out.data());
+        ++blocks;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    report(state, g_allocations.load() - before, elapsed.count(), blocks);
+}
+BENCHMARK(BM_MixBlockAllVoices)->Unit(benchmark::kMicrosecond);
+
+void BM_MixBlockWithSourceCommands(benchmark::State& state) {
+    tj::World world;
+    world.log().setEcho(false);
+    auto stereo = tone(48000 + 17, 2, 220.0f);
+    auto mono = tone(24000 + 5, 1, 330.0f);
+    std::vector<tj::AudioSource*> sources;
+    auto& speakers = world.createObject("Speakers");
+    for (int i = 0; i < tj::AudioMixer::kMaxVoices; ++i) {
+        auto& s = speakers.addComponent<tj::AudioSource>();
+        s.clip = i % 2 ? stereo : mono;
+        s.loop = true;
+        s.play();
+        sources.push_back(&s);
+    }
+    std::vector<float> out(static_cast<size_t>(kBlockFrames) * tj::AudioMixer::kChannels);
+    const long long before = g_allocations.load();
+    const auto start = std::chrono::steady_clock::now();
+    long long blocks = 0;
+    for (auto _ : state) {
+        // What a frame of fades and effects asks of the sources.
+        tj::AudioSource& s = *sources[static_cast<size_t>(blocks % tj::AudioMixer::kMaxVoices)];
+        s.volume = 0.5f + 0.5f * static_cast<float>(blocks % 7) / 7.0f;
+        s.sync();
+        s.pause();
+        s.unPause();
+        if (blocks % 5 == 0) s.play();
+        benchmark::DoNotOptimize(s.isPlaying());
+        benchmark::DoNotOptimize(s.timeSamples());
+        world.audio().mix(out.data(), kBlockFrames);
+        benchmark::DoNotOptimize(out.data());
+        ++blocks;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    report(state, g_allocations.load() - before, elapsed.count(), blocks);
+}
+BENCHMARK(BM_MixBlockWithSourceCommands)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

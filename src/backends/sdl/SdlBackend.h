@@ -1,0 +1,158 @@
+#pragma once
+// The desktop window backend (SDL2): a resizable portrait window drawn at
+// the display's real pixel density, the draw list as textured,
+// vertex-coloured triangles, mouse and touch input, and web addresses
+// handed to the system's opener.
+//
+// Screen size is the renderer's output in pixels, read every frame, so
+// cameras follow the window as it is resized. With SDL's offscreen video
+// driver (SDL_VIDEODRIVER=offscreen) the same code renders into memory
+// through the software renderer: no display needed, and screenshots work.
+//
+// Contents: options, the backend (frame calls, screenshots, window).
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "backends/headless/HeadlessBackend.h"
+#include "platform/Backend.h"
+#include "platform/Texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace tj {
+
+class Font;
+class SdlAudio;
+struct TextQuad;
+
+struct SdlOptions {
+    // Window size in window points (pixels on a display without scaling).
+    //                                                      default: 540x720
+    glm::ivec2 window{540, 720};
+    // Window title.                                        default: "Trijump"
+    std::string title = "Trijump";
+    // TrueType font for all text; the backend does not start without it.
+    //                                                      default: none
+    std::string fontPath;
+    // Keep a copy of every frame's pixels, for screenshots. default: off
+    bool captureFrames = false;
+    // Fixed frame time in seconds; 0 measures the wall clock (clamped to
+    // kMaxFrameSeconds).                                   default: 0
+    float fixedFrameSeconds = 0.0f;
+    // Scripted events, delivered with the window's own at their frame.
+    //                                                      default: none
+    std::vector<TimedInputEvent> input;
+    // Starts the system's opener with one web address; answers whether it
+    // started. Tests put a recorder here.          default: xdg-open
+    std::function<bool(const std::string& url)> launcher;
+};
+
+class SdlBackend final : public Backend {
+public:
+    // A frame that took longer (a stall, a dragged window) counts as this
+    // long, so the game does not jump ahead.
+    static constexpr float kMaxFrameSeconds = 0.1f;
+
+    // Opens the window. On failure answers null with one line in `error`
+    // (without a severity prefix).
+    static std::unique_ptr<SdlBackend> create(SdlOptions options, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool pollEvents(std::vector<InputEvent>& out) override;
+    float frameSeconds() override;
+    glm::ivec2 screenSize() const override { return output_; }
+    DeviceType deviceType() const override { return DeviceType::Desktop; }
+    void present(const RenderFrame& frame) override;
+    bool openURL(const std::string& url) override;
+    void frameDone() override;
+    // Opens the audio device on the mixer (or closes it, for null). Without
+    // a device (no sound card, CI) one WARNING is logged and the game runs
+    // silent.
+    void attachAudio(AudioMixer* mixer) override;
+    // The open audio device, or null.
+    const SdlAudio* audio() const { return audio_.get(); }
+
+    // The last presented frame as drawn (captureFrames on), or null before
+    // the first one. Rows bottom first, like every Texture; opaque.
+    const Texture* lastFramePixels() const { return captured_.get(); }
+    void setCaptureFrames(bool capture) { options_.captureFrames = capture; }
+    // The last frame as a PNG file; false with one line in `error`.
+    bool writeScreenshot(const std::string& path, std::string& error) const;
+
+    // The window's size in points (screenSize() is in pixels).
+    glm::ivec2 windowSize() const { return window_; }
+    // Resizes the window (points); screenSize() follows at the next poll.
+    void resizeWindow(glm::ivec2 points);
+    // SDL's video driver ("x11", "wayland", "offscreen", ...).
+    std::string videoDriver() const;
+    bool softwareRenderer() const { return software_; }
+    int64_t presentedFrames() const { return presented_; }
+
+private:
+    explicit SdlBackend(SdlOptions options);
+    bool open(std::string& error);
+    void refreshSizes();
+
+    // Drawing: quads are batched per texture into one SDL_RenderGeometry.
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+        bool failed = false;  // logged once, not retried until it changes
+    };
+    SDL_Texture* upload(const Texture& texture);
+    void evictUnused();
+    void setBatchTexture(SDL_Texture* texture);
+    void addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color);
+    void flush();
+    void drawPasses(const RenderFrame& frame);
+    void drawGui(const RenderFrame& frame);
+    void capture();
+
+    bool launchOpener(const std::string& url);
+    void reapOpeners();
+
+    SdlOptions options_;
+    SDL_Window* sdlWindow_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    bool software_ = false;
+    bool vsync_ = false;
+    bool offscreen_ = false;
+    glm::ivec2 window_{0};
+    glm::ivec2 output_{0};
+    std::shared_ptr<Font> font_;
+
+    std::unordered_map<const Texture*, Upload> uploads_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<TextQuad> textQuads_;
+    std::unique_ptr<Texture> captured_;
+    std::vector<uint8_t> readBuffer_;
+
+    int64_t frame_ = 0;        // frames handed out by pollEvents
+    int64_t presented_ = 0;
+    size_t nextScripted_ = 0;
+    uint64_t lastFrameTicks_ = 0;  // SDL performance counter
+    uint64_t lastPresentTicks_ = 0;
+    std::vector<pid_t> openers_;   // xdg-open children not reaped yet
+    std::unique_ptr<SdlAudio> audio_;
+};
+
+}  // namespace tj

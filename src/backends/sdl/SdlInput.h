@@ -1,0 +1,31 @@
+#pragma once
+// SDL's mouse and touch events as the game's input events: screen pixels
+// of the renderer's output (high-DPI windows have more pixels than window
+// points), origin at the bottom-left.
+//
+// SDL makes up mouse events from touches and, if asked, touches from the
+// mouse; both copies are dropped so that a finger or a click counts once.
+// SDL has no cancelled-touch event: a finger always ends with FINGERUP.
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "platform/Input.h"
+
+namespace tj {
+
+// Answers false for events the game does not see as input (keys, window
+// events, the wheel, extra mouse buttons, synthetic copies). `windowSize`
+// is in window points, `outputSize` in pixels.
+bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outputSize, InputEvent& out);
+
+// What a pressed key does to the run.
+enum class KeyAction : uint8_t { None, Quit };
+// The one place that decides it: Escape quits for now, and is to pause the
+// game instead once the pause screen can be reached from here.
+KeyAction keyAction(const SDL_KeyboardEvent& key);
+
+}  // namespace tj

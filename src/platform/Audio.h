@@ -1,0 +1,137 @@
+#pragma once
+// Audio: clips, the sources scripts play them through, and the mixer that
+// turns the playing sources into 48 kHz stereo float samples.
+//
+// Threads: everything here is used from the main thread, except
+// AudioMixer::mix, which the backend's audio device calls from its own
+// thread (the headless backend calls it on the main thread, once a frame,
+// and keeps what it mixed for tests). The two sides meet under one short
+// lock held only while commands are applied and one block is mixed; mixing
+// allocates nothing.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace tj {
+
+// Decoded audio: interleaved float samples at 48 kHz, mono or stereo.
+class AudioClip {
+public:
+    static constexpr int kSampleRate = 48000;
+
+    std::string name;         // file name without extension: the clip's name
+    int channels = 1;         // 1 or 2
+    std::vector<float> samples;  // frames × channels, -1..1
+
+    int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+    float length() const { return static_cast<float>(frames()) / kSampleRate; }
+
+    // A clip from a RIFF/WAVE file (PCM 8/16/24/32-bit or float 32, mono or
+    // stereo, any rate: resampled to 48 kHz). Null with `error` set on
+    // anything else or a damaged file.
+    static std::shared_ptr<AudioClip> fromWav(std::span<const uint8_t> bytes, std::string name, std::string& error);
+};
+
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+class AudioMixer;
+
+// A source on a scene object. Play/stop take effect in the mixer at once (the
+// next block the device pulls); isPlaying and timeSamples read the mixer.
+// Each source holds one mixer voice while attached; when every voice is
+// taken, the source stays silent (logged once per mixer).
+class AudioSource : public Component {
+public:
+    AudioClipRef clip;
+    float volume = 1.0f;  // 0..1
+    bool loop = false;
+
+    // From timeSamples (0 after a stop or once the clip has ended); a
+    // paused source resumes, a playing one starts over. No clip: nothing.
+    void play();
+    void playDelayed(float seconds); // play after `seconds` of audio time
+    void pause();                    // keeps the position
+    void unPause();                  // resumes where it stopped
+    void stop();                     // position back to 0
+    // Playing or waiting out its delay; false when paused, stopped or done.
+    bool isPlaying() const;
+    // Position in frames of the clip.
+    int timeSamples() const;
+    void setTimeSamples(int frames);
+
+    // Pushes clip, volume and loop to the mixer; play() and setTimeSamples()
+    // do it too. Call after changing them on a playing source. A different
+    // clip stops the source (position 0).
+    void sync();
+
+protected:
+    void attached() override;
+    void detached() override;
+
+private:
+    int voice_ = -1;  // slot in the mixer
+};
+
+class AudioMixer {
+public:
+    static constexpr int kSampleRate = AudioClip::kSampleRate;
+    static constexpr int kChannels = 2;
+    static constexpr int kMaxVoices = 32;
+
+    // Main thread.
+    int acquireVoice();   // -1 when every voice is taken (logged once)
+    void releaseVoice(int voice);
+    void setClip(int voice, AudioClipRef clip);
+    void setVolume(int voice, float volume);
+    void setLoop(int voice, bool loop);
+    void play(int voice, int delayFrames);
+    void pause(int voice);
+    void unPause(int voice);
+    void stop(int voice);
+    void setPosition(int voice, int frame);  // clamped into the clip
+    bool isPlaying(int voice) const;
+    int position(int voice) const;
+    // 0..1, read by the audio thread at each block.
+    std::atomic<float> masterVolume{1.0f};
+
+    // Audio thread (or the headless backend): mixes `frames` stereo frames
+    // into `out` (interleaved, overwritten), soft-limited to -1..1.
+    void mix(float* out, int frames);
+
+    // Headless: what mix() produced, kept when recording is on (it grows
+    // without bound: tests only).
+    void setRecording(bool on);
+    const std::vector<float>& recorded() const { return recorded_; }
+    void clearRecorded() { recorded_.clear(); }
+
+private:
+    enum class State : uint8_t { Free, Stopped, Delayed, Playing, Paused, Finished };
+    struct Voice {
+        const AudioClip* clip = nullptr;  // kept alive by clips_[i]
+        float volume = 1.0f;
+        bool loop = false;
+        State state = State::Free;
+        int64_t position = 0;   // frames into the clip
+        int64_t delay = 0;      // frames left before playing
+    };
+    // Under lock_: the voice when the index is valid and taken, else null.
+    Voice* taken(int voice);
+    const Voice* taken(int voice) const;
+
+    mutable std::mutex lock_;
+    std::array<Voice, kMaxVoices> voices_{};
+    std::array<AudioClipRef, kMaxVoices> clips_{};  // main thread only
+    bool recording_ = false;
+    bool exhaustionLogged_ = false;
+    std::vector<float> recorded_;
+};
+
+}  // namespace tj

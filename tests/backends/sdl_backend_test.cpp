@@ -1,0 +1,307 @@
+// The SDL window backend, drawn by SDL's offscreen driver (no display):
+// a tiny scene's pixels where the cameras put them, screenshots, input
+// through the window, the start-up failures, and which addresses reach the
+// system's opener.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "TestWorld.h"
+#include "app/Driver.h"
+#include "backends/sdl/SdlBackend.h"
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/Gui.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+#include "platform/Script.h"
+#include "platform/Transform.h"
+#include "platform/Url.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The font the build copies beside the executable.
+std::string fontPath() {
+    return (fs::path(TRIJUMP_EXE).parent_path() / "assets" / tj::Driver::kFontFile).string();
+}
+
+std::unique_ptr<tj::SdlBackend> startOffscreen(tj::SdlOptions options = {}) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (options.fontPath.empty()) options.fontPath = fontPath();
+    std::string error;
+    auto backend = tj::SdlBackend::create(std::move(options), error);
+    EXPECT_TRUE(backend) << error;
+    return backend;
+}
+
+// Colours compared at 8 bits, with room for the renderer's rounding.
+::testing::AssertionResult near(const glm::vec4& got, const glm::vec4& want) {
+    const glm::vec4 d = glm::abs(got - want);
+    if (d.r <= 0.02f && d.g <= 0.02f && d.b <= 0.02f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+constexpr glm::vec4 kBackground{0.1f, 0.2f, 0.8f, 1.0f};
+constexpr glm::vec4 kRed{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
+
+// A GUI texture over the top-left corner of the screen.
+class CornerGui : public tj::Script {
+public:
+    tj::TextureRef white;
+    void onGui() override {
+        tj::Gui& gui = tj::world().gui();
+        gui.color = kGreen;
+        gui.drawTexture({0.0f, 0.0f, 20.0f, 16.0f}, white);
+    }
+};
+
+// One camera (ortho size 5: 16 pixels a unit on a 160-pixel-high screen),
+// a red square turned by 45 degrees and scaled by 1.5, a half-transparent
+// white square beside it, and a GUI texture.
+struct TinyScene {
+    tjtest::TestWorld t;
+    TinyScene() {
+        tj::World& w = t.world;
+        auto& cam = w.createObject("MainCamera");
+        cam.tag = "MainCamera";
+        cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
+        auto& camera = cam.addComponent<tj::Camera>();
+        camera.orthographicSize = 5.0f;
+        camera.backgroundColor = kBackground;
+
+        auto& red = w.createObject("Red");
+        red.transform().localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+        red.transform().localScale = glm::vec3(1.5f);
+        auto& sprite = red.addComponent<tj::SpriteRenderer>();
+        sprite.size = {2.0f, 2.0f};
+        sprite.color = kRed;
+
+        auto& veil = w.createObject("Veil");
+        veil.transform().localPosition = {0.0f, -3.5f, 0.0f};
+        auto& half = veil.addComponent<tj::SpriteRenderer>();
+        half.color = {1.0f, 1.0f, 1.0f, 0.5f};
+
+        auto& gui = w.createObject("Gui").addComponent<CornerGui>();
+        gui.white = std::make_shared<tj::Texture>(2, 2);
+        gui.white->fill(glm::vec4(1.0f));
+    }
+
+    // The driver's frame: poll, size, frame, present.
+    void run(tj::SdlBackend& backend, int frames) {
+        std::vector<tj::InputEvent> events;
+        for (int i = 0; i < frames; ++i) {
+            events.clear();
+            ASSERT_TRUE(backend.pollEvents(events));
+            t.world.setScreenSize(backend.screenSize());
+            t.world.frame(backend.frameSeconds(), events);
+            backend.present(t.world.renderFrame());
+            backend.frameDone();
+        }
+    }
+};
+
+// World point to the captured pixel (bottom-left origin), screen centred.
+glm::vec4 pixelAt(const tj::Texture& frame, glm::vec2 world, float pixelsPerUnit) {
+    const int x = static_cast<int>(std::floor(static_cast<float>(frame.width()) * 0.5f + world.x * pixelsPerUnit));
+    const int y = static_cast<int>(std::floor(static_cast<float>(frame.height()) * 0.5f + world.y * pixelsPerUnit));
+    return frame.getPixel(x, y);
+}
+
+TEST(SdlBackend, DrawsTheSceneWhereTheCameraPutsIt) {
+    TinyScene scene;
+    tj::SdlOptions options;
+    options.window = {120, 160};
+    options.captureFrames = true;
+    options.fixedFrameSeconds = 1.0f / 60.0f;
+    auto backend = startOffscreen(std::move(options));
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->videoDriver(), "offscreen");
+    EXPECT_TRUE(backend->softwareRenderer());
+    EXPECT_EQ(backend->screenSize(), glm::ivec2(120, 160));
+    EXPECT_EQ(backend->lastFramePixels(), nullptr);
+
+    scene.run(*backend, 2);
+    const tj::Texture* frame = backend->lastFramePixels();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->width(), 120);
+    ASSERT_EQ(frame->height(), 160);
+    const float ppu = 16.0f;
+    // Turned and scaled: a diamond reaching 1.5 * sqrt(2) = 2.12 along the
+    // axes, and not into the corners of the unturned square.
+    EXPECT_TRUE(near(pixelAt(*frame, {0.0f, 0.0f}, ppu), kRed));
+    EXPECT_TRUE(near(pixelAt(*frame, {1.9f, 0.0f}, ppu), kRed));
+    EXPECT_TRUE(near(pixelAt(*frame, {0.0f, -1.9f}, ppu), kRed));
+    EXPECT_TRUE(near(pixelAt(*frame, {1.25f, 1.25f}, ppu), kBackground));
+    EXPECT_TRUE(near(pixelAt(*frame, {3.0f, 4.5f}, ppu), kBackground));
+    // Half-transparent white over the background.
+    EXPECT_TRUE(near(pixelAt(*frame, {0.0f, -3.5f}, ppu), glm::mix(kBackground, glm::vec4(1.0f), 0.5f)));
+    // The GUI's origin is the top-left: its texture is tinted green there.
+    EXPECT_TRUE(near(frame->getPixel(5, 155), kGreen));
+    EXPECT_TRUE(near(frame->getPixel(5, 5), kBackground));
+
+    // The screenshot is the same frame, as a PNG of the window's pixels.
+    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "sdl_backend";
+    fs::create_directories(dir);
+    const std::string path = (dir / "tiny.png").string();
+    std::string error;
+    ASSERT_TRUE(backend->writeScreenshot(path, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    tj::Texture decoded(1, 1);
+    ASSERT_TRUE(decoded.loadImage(png));
+    EXPECT_EQ(decoded.width(), 120);
+    EXPECT_EQ(decoded.height(), 160);
+    EXPECT_TRUE(near(decoded.getPixel(60, 80), kRed));
+    EXPECT_TRUE(near(decoded.getPixel(5, 155), kGreen));
+    EXPECT_FALSE(backend->writeScreenshot((dir / "no-such-folder" / "x.png").string(), error));
+    EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+}
+
+TEST(SdlBackend, CamerasFollowTheWindowSize) {
+    TinyScene scene;
+    tj::SdlOptions options;
+    options.window = {120, 160};
+    options.captureFrames = true;
+    auto backend = startOffscreen(std::move(options));
+    ASSERT_TRUE(backend);
+    scene.run(*backend, 1);
+
+    backend->resizeWindow({200, 100});
+    scene.run(*backend, 1);
+    EXPECT_EQ(backend->screenSize(), glm::ivec2(200, 100));
+    EXPECT_EQ(scene.t.world.screenSize(), glm::ivec2(200, 100));
+    const tj::Texture* frame = backend->lastFramePixels();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->width(), 200);
+    ASSERT_EQ(frame->height(), 100);
+    // Now 10 pixels a unit, the wider view still centred on the diamond.
+    EXPECT_TRUE(near(pixelAt(*frame, {0.0f, 0.0f}, 10.0f), kRed));
+    EXPECT_TRUE(near(pixelAt(*frame, {1.9f, 0.0f}, 10.0f), kRed));
+    EXPECT_TRUE(near(pixelAt(*frame, {8.0f, 0.0f}, 10.0f), kBackground));
+}
+
+TEST(SdlBackend, DeliversWindowInputAndQuitsOnEscapeOrClose) {
+    auto backend = startOffscreen();
+    ASSERT_TRUE(backend);
+    const glm::ivec2 screen = backend->screenSize();
+    EXPECT_EQ(screen, glm::ivec2(540, 720));
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 100;
+    click.button.y = 700;
+    ASSERT_EQ(SDL_PushEvent(&click), 1) << SDL_GetError();
+    std::vector<tj::InputEvent> events;
+    EXPECT_TRUE(backend->pollEvents(events));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, tj::InputEvent::Type::MouseDown);
+    EXPECT_FLOAT_EQ(events[0].position.y, 19.5f);
+
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&escape), 1);
+    EXPECT_FALSE(backend->pollEvents(events));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_FALSE(backend->pollEvents(events));
+    EXPECT_TRUE(backend->pollEvents(events));  // nothing more asked for
+}
+
+TEST(SdlBackend, WithoutTheFontTheWindowDoesNotStart) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const fs::path data = fs::path(TRIJUMP_TEST_TMP) / "sdl_backend" / "empty-data";
+    fs::create_directories(data);
+    tj::Options o;
+    o.frames = 1;
+    o.saveDir = (fs::path(TRIJUMP_TEST_TMP) / "sdl_backend" / "save").string();
+    o.dataDir = data.string();
+    tj::Driver driver(o);
+    driver.world().log().setEcho(false);
+    EXPECT_EQ(driver.run(), tj::kExitFailed);
+    EXPECT_EQ(driver.backend(), nullptr);
+    EXPECT_EQ(driver.framesRun(), 0);
+    const auto& lines = driver.world().log().lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("ERROR: cannot start the window: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find((data / tj::Driver::kFontFile).string()), std::string::npos) << lines[0];
+}
+
+TEST(SdlBackend, OpensOnlyWebAddressesAsOneArgument) {
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"http://example.org", true},
+        {"https://example.org/privacy-policy/?a=1&b=%20", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"https://x", true},
+        {"https://x; rm -rf ~", false},  // white space: not one address
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=x", false},
+        {"", false},
+        {"http:/x", false},
+        {"https://", false},
+        {" https://x", false},
+        {"https://x\nrm", false},
+        {"-https://x", false},
+    };
+    std::vector<std::string> launched;
+    tj::SdlOptions options;
+    options.launcher = [&](const std::string& url) {
+        launched.push_back(url);
+        return true;
+    };
+    auto backend = startOffscreen(std::move(options));
+    ASSERT_TRUE(backend);
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(tj::isWebAddress(c.url), c.opened);
+        EXPECT_EQ(backend->openURL(c.url), c.opened);
+        if (c.opened) expected.push_back(c.url);
+    }
+    EXPECT_EQ(launched, expected);
+}
+
+TEST(SdlBackend, RefusedAndFailedOpensAreLoggedWithTheReason) {
+    tjtest::TestWorld t;
+    bool starts = false;
+    tj::SdlOptions options;
+    options.launcher = [&](const std::string&) { return starts; };
+    auto backend = startOffscreen(std::move(options));
+    ASSERT_TRUE(backend);
+    tj::Application& app = t.world.application();
+    app.setOpener([&](const std::string& url) { return backend->openURL(url); });
+
+    EXPECT_FALSE(app.openURL("file:///etc/passwd"));
+    EXPECT_TRUE(t.logged("WARNING: refused to open address, only http and https addresses are opened: file:///etc/passwd"));
+    EXPECT_FALSE(app.openURL("https://example.org"));
+    EXPECT_TRUE(t.logged("WARNING: could not open address, the system's opener did not start: https://example.org"));
+    starts = true;
+    EXPECT_TRUE(app.openURL("https://example.org"));
+    EXPECT_EQ(t.lines().size(), 2u);
+}
+
+}  // namespace
