@@ -24,17 +24,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "counting_new.h"
 
 namespace {
 
@@ -75,7 +65,7 @@ void BM_MixBlockAllVoices(benchmark::State& state) {
     }
     std::vector<float> out(static_cast<size_t>(kBlockFrames) * tj::AudioMixer::kChannels);
     for (int i = 0; i < 10; ++i) mixer.mix(out.data(), kBlockFrames);
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     const auto start = std::chrono::steady_clock::now();
     long long blocks = 0;
     for (auto _ : state) {
@@ -84,7 +74,7 @@ void BM_MixBlockAllVoices(benchmark::State& state) {
         ++blocks;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    report(state, g_allocations.load() - before, elapsed.count(), blocks);
+    report(state, bench::allocations.load() - before, elapsed.count(), blocks);
 }
 BENCHMARK(BM_MixBlockAllVoices)->Unit(benchmark::kMicrosecond);
 
@@ -103,7 +93,7 @@ void BM_MixBlockWithSourceCommands(benchmark::State& state) {
         sources.push_back(&s);
     }
     std::vector<float> out(static_cast<size_t>(kBlockFrames) * tj::AudioMixer::kChannels);
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     const auto start = std::chrono::steady_clock::now();
     long long blocks = 0;
     for (auto _ : state) {
@@ -121,7 +111,7 @@ void BM_MixBlockWithSourceCommands(benchmark::State& state) {
         ++blocks;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    report(state, g_allocations.load() - before, elapsed.count(), blocks);
+    report(state, bench::allocations.load() - before, elapsed.count(), blocks);
 }
 BENCHMARK(BM_MixBlockWithSourceCommands)->Unit(benchmark::kMicrosecond);
 

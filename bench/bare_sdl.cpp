@@ -9,38 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
-namespace {
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double wallSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-long residentKiB() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-    std::fclose(f);
-    return kib;
-}
-
-}  // namespace
+#include "measure.h"
 
 int main(int argc, char** argv) {
-    const double start = wallSeconds();
+    const double start = bench::wallSeconds();
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
     // As the game does for the software renderer: no accelerated renderer
     // behind the window surface (offscreen, that would load a GL stack).
@@ -97,13 +71,13 @@ int main(int argc, char** argv) {
                            static_cast<int>(indices.size()));
         SDL_RenderPresent(renderer);
         if (f == 0) {
-            firstFrame = wallSeconds() - start;
-            cpuAfterFirst = cpuSeconds();
+            firstFrame = bench::wallSeconds() - start;
+            cpuAfterFirst = bench::cpuSeconds();
         }
     }
-    const double perFrame = frames > 1 ? (cpuSeconds() - cpuAfterFirst) / (frames - 1) : 0.0;
+    const double perFrame = frames > 1 ? (bench::cpuSeconds() - cpuAfterFirst) / (frames - 1) : 0.0;
     std::printf("bare_sdl  startup_ms=%.1f  cpu_per_frame_us=%.1f  resident_MiB=%.1f\n", firstFrame * 1e3,
-                perFrame * 1e6, static_cast<double>(residentKiB()) / 1024.0);
+                perFrame * 1e6, static_cast<double>(bench::residentKiB()) / 1024.0);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -17,17 +17,7 @@
 #include "platform/Script.h"
 #include "platform/World.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "counting_new.h"
 
 namespace {
 
@@ -60,13 +50,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
     tj::World world;
     buildScene(world);
     for (int i = 0; i < 10; ++i) world.frame(1.0f / 60.0f, {});  // reach the steady state
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f, {});
         ++frames;
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = bench::allocations.load() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["draw_items"] = static_cast<double>(world.renderFrame().items.size());
 }

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "app/Driver.h"
+#include "measure.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -25,28 +25,6 @@
 
 namespace {
 
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double wallSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-long residentKiB() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-    std::fclose(f);
-    return kib;
-}
 
 // The bare program's 64 x 64 soft disc.
 tj::TextureRef disc() {
@@ -69,7 +47,7 @@ public:
     double cpuAtStart = 0.0;
     void onUpdate() override {
         ++frame;
-        if (frame == 2) cpuAtStart = cpuSeconds();
+        if (frame == 2) cpuAtStart = bench::cpuSeconds();
         for (size_t i = 0; i < sprites.size(); ++i) {
             const int n = static_cast<int>(i);
             const float px = 20.0f + static_cast<float>((n * 37 + frame) % 500);
@@ -109,42 +87,34 @@ void buildScene(tj::World& w) {
     }
 }
 
+// A run of `frames` frames of the bench scene in the offscreen window.
+bool runScene(int frames) {
+    tj::Options o;
+    o.frames = frames;
+    o.saveDir = "/tmp/trijump-window-bench";
+    // The build's assets sit beside the executable's folder.
+    o.dataDir = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets").string();
+    o.dtGiven = true;
+    tj::Driver driver(o);
+    driver.world().log().setEcho(false);
+    driver.world().resources().registerScene("Start", buildScene);
+    return driver.run() == tj::kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    const std::string save = "/tmp/trijump-window-bench";
-    // The build's assets sit beside the executable's folder.
-    const std::string data = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets").string();
 
     // Start-up: SDL, the window, the font, the scene and one presented frame.
-    double startup = 0.0;
-    {
-        const double t0 = wallSeconds();
-        tj::Options o;
-        o.frames = 1;
-        o.saveDir = save;
-        o.dataDir = data;
-        o.dtGiven = true;
-        tj::Driver driver(o);
-        driver.world().log().setEcho(false);
-        driver.world().resources().registerScene("Start", buildScene);
-        if (driver.run() != tj::kExitOk) return 1;
-        startup = wallSeconds() - t0;
-    }
+    const double t0 = bench::wallSeconds();
+    if (!runScene(1)) return 1;
+    const double startup = bench::wallSeconds() - t0;
 
-    tj::Options o;
-    o.frames = frames;
-    o.saveDir = save;
-    o.dataDir = data;
-    o.dtGiven = true;
-    tj::Driver driver(o);
-    driver.world().log().setEcho(false);
-    driver.world().resources().registerScene("Start", buildScene);
-    if (driver.run() != tj::kExitOk) return 1;
-    const double perFrame = (cpuSeconds() - g_mover->cpuAtStart) / (frames - 1);
+    if (!runScene(frames)) return 1;
+    const double perFrame = (bench::cpuSeconds() - g_mover->cpuAtStart) / (frames - 1);
     std::printf("trijump   startup_ms=%.1f  cpu_per_frame_us=%.1f  resident_MiB=%.1f\n", startup * 1e3, perFrame * 1e6,
-                static_cast<double>(residentKiB()) / 1024.0);
+                static_cast<double>(bench::residentKiB()) / 1024.0);
     return 0;
 }

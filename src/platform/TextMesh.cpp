@@ -23,6 +23,30 @@ TextAlignment alignmentOfColumn(int column) {
 
 }  // namespace
 
+namespace {
+
+// One quad a glyph; `place` maps a layout point (pixels, y down) to the
+// quad's space. Corners run bottom-left, bottom-right, top-right, top-left
+// as seen on screen.
+template <class Place>
+void appendQuads(const TextLayout& layout, const Place& place, std::vector<TextQuad>& out) {
+    out.reserve(layout.quads.size());
+    for (const GlyphQuad& g : layout.quads) {
+        TextQuad q;
+        q.corners[0] = place(g.min.x, g.max.y);
+        q.corners[1] = place(g.max.x, g.max.y);
+        q.corners[2] = place(g.max.x, g.min.y);
+        q.corners[3] = place(g.min.x, g.min.y);
+        q.uv[0] = g.uvMin;
+        q.uv[1] = {g.uvMax.x, g.uvMin.y};
+        q.uv[2] = g.uvMax;
+        q.uv[3] = {g.uvMin.x, g.uvMax.y};
+        out.push_back(q);
+    }
+}
+
+}  // namespace
+
 const Texture* buildLabelQuads(Font& font, const TextLabel& label, const glm::mat4& model, float pixelsPerUnit,
                                std::vector<TextQuad>& out) {
     out.clear();
@@ -40,19 +64,7 @@ const Texture* buildLabelQuads(Font& font, const TextLabel& label, const glm::ma
     const auto place = [&](float x, float y) {
         return glm::vec3(model * glm::vec4((x - origin.x) * unit, (origin.y - y) * unit, 0.0f, 1.0f));
     };
-    out.reserve(scratch.quads.size());
-    for (const GlyphQuad& g : scratch.quads) {
-        TextQuad q;
-        q.corners[0] = place(g.min.x, g.max.y);
-        q.corners[1] = place(g.max.x, g.max.y);
-        q.corners[2] = place(g.max.x, g.min.y);
-        q.corners[3] = place(g.min.x, g.min.y);
-        q.uv[0] = g.uvMin;
-        q.uv[1] = {g.uvMax.x, g.uvMin.y};
-        q.uv[2] = g.uvMax;
-        q.uv[3] = {g.uvMin.x, g.uvMax.y};
-        out.push_back(q);
-    }
+    appendQuads(scratch, place, out);
     return scratch.atlas;
 }
 
@@ -68,21 +80,7 @@ const Texture* buildGuiLabelQuads(Font& font, const Rect& rect, std::string_view
     // Whole-pixel offsets: GUI pixels are screen pixels.
     const glm::vec2 free = glm::vec2(rect.width, rect.height) - scratch.size;
     const glm::vec2 offset = glm::round(glm::vec2(rect.x, rect.y) + free * glm::vec2(cell) * 0.5f);
-    out.reserve(scratch.quads.size());
-    for (const GlyphQuad& g : scratch.quads) {
-        const glm::vec2 lo = g.min + offset;
-        const glm::vec2 hi = g.max + offset;
-        TextQuad q;
-        q.corners[0] = {lo.x, hi.y, 0.0f};
-        q.corners[1] = {hi.x, hi.y, 0.0f};
-        q.corners[2] = {hi.x, lo.y, 0.0f};
-        q.corners[3] = {lo.x, lo.y, 0.0f};
-        q.uv[0] = g.uvMin;
-        q.uv[1] = {g.uvMax.x, g.uvMin.y};
-        q.uv[2] = g.uvMax;
-        q.uv[3] = {g.uvMin.x, g.uvMax.y};
-        out.push_back(q);
-    }
+    appendQuads(scratch, [&](float x, float y) { return glm::vec3(x + offset.x, y + offset.y, 0.0f); }, out);
     return scratch.atlas;
 }
 

@@ -7,6 +7,7 @@
 #include "fader/clScreenFader.h"
 #include "persistence/clProfileManager.h"
 #include "platform/Camera.h"
+#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -30,7 +31,7 @@ private:
 
 // --- managers, until the boot loader takes this over ------------------------
 // Its first steps, one per frame: the sound manager, the audio loading (one
-// call a frame until it is done), then the profile manager.
+// call a frame until it is done), then the profile manager; then the music.
 class StartSceneManagers : public tj::Script {
 public:
     void onUpdate() override {
@@ -47,9 +48,21 @@ public:
                 if (auto* profile = createManager(clGameDefs::cPREFAB_MANAGER_PROFILE_NAME))
                     clGameRefs::pProfileManager = profile->getComponent<clProfileManager>();
                 ++step_;
-                enabled = false;
+                break;
+            case 3:
+                // The music the main menu will start (heard only when its
+                // switch is on in "sound.dat").
+                if (clSoundManager* sound = clGameRefs::pSoundManager.get())
+                    sound->mPlayMusic(clGameDefs::cMUSIC_DEFAULT, true, 0);
+                ++step_;
                 break;
             default:
+                // A click or a touch taps, so the effects can be heard too.
+                if (clSoundManager* sound = clGameRefs::pSoundManager.get()) {
+                    const tj::Input& input = world().input();
+                    const bool touched = input.touchCount() > 0 && input.getTouch(0).phase == tj::TouchPhase::Began;
+                    if (input.getMouseButtonDown(0) || touched) sound->mPlaySound(clGameDefs::cSOUND_CLICK_TAP);
+                }
                 break;
         }
     }
