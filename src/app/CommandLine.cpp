@@ -46,7 +46,8 @@ constexpr OptionSpec kOptions[] = {
     {"--headless", ""},    {"--frames", "N"},   {"--dt", "SECONDS"}, {"--screen", "WxH"},
     {"--window", "WxH"},   {"--device", "desktop|handheld"},         {"--save-dir", "DIR"},
     {"--seed", "N"},       {"--input", "FILE"}, {"--screenshot", "FILE"},
-    {"--scene", "NAME"},   {"--help", ""},      {"-h", ""},
+    {"--scene", "NAME"},   {"--solve", ""},     {"--autoplay", ""},  {"--help", ""},
+    {"-h", ""},
 };
 
 const OptionSpec* findOption(std::string_view name) {
@@ -111,6 +112,7 @@ std::string apply(std::string_view name, std::string_view value, Options& o) {
 
 CommandLineResult parseCommandLine(std::span<const std::string_view> args) {
     CommandLineResult result;
+    bool solve = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg.size() < 2 || arg[0] != '-') return failed("unexpected argument " + quoted(arg) + " (try --help)");
@@ -126,6 +128,13 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args) {
         const OptionSpec* spec = findOption(name);
         if (!spec) return failed("unknown option " + quoted(name) + " (try --help)");
 
+        if (name == "--autoplay") {
+            // A flag with an optional "=win" or "=lose".
+            if (!inlineValue || value == "win") result.options.autoplay = Options::Autoplay::Win;
+            else if (value == "lose") result.options.autoplay = Options::Autoplay::Lose;
+            else return failed("--autoplay: expected --autoplay, --autoplay=win or --autoplay=lose, got " + quoted(value));
+            continue;
+        }
         if (spec->valueName.empty()) {
             if (inlineValue) return failed(std::string(name) + " takes no value");
         } else if (!inlineValue) {
@@ -140,7 +149,15 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args) {
             result.action = CommandLineResult::Action::Help;
             return result;
         }
+        if (name == "--solve") {
+            solve = true;
+            continue;
+        }
         if (std::string error = apply(name, value, result.options); !error.empty()) return failed(std::move(error));
+    }
+    if (solve) {
+        result.action = CommandLineResult::Action::Solve;
+        return result;
     }
     // Options of the window alone: a headless run would silently ignore them.
     const Options& o = result.options;
@@ -186,6 +203,12 @@ std::string usageText() {
            "  --scene NAME           start in another registered scene, for development:\n"
            "                         Dev shows drawing order, layers, GUI depth and text\n"
            "                         (default: Start)\n"
+           "  --autoplay[=win|lose]  play the board through the real input path (clicks, or\n"
+           "                         touches with --device handheld) to a won (default)\n"
+           "                         or lost end; print \"victory\" or \"game over\" and\n"
+           "                         exit 0, or exit 1 if the game does not end in time\n"
+           "  --solve                print the start position's counts of won and lost\n"
+           "                         complete games and one winning line, and exit\n"
            "  -h, --help             print this help and exit\n"
            "\n"
            "Without --headless the game runs in a window; Escape or closing it quits.\n"

@@ -42,6 +42,9 @@ struct Options {
     std::string screenshotPath;
     // --device desktop|handheld: mouse or touch path.      default: desktop
     DeviceType device = DeviceType::Desktop;
+    // --autoplay[=win|lose]: play the board by clicking.  default: off
+    enum class Autoplay { Off, Win, Lose };
+    Autoplay autoplay = Autoplay::Off;
     // --scene NAME: the scene to start in.                 default: Start
     std::string scene = "Start";
     // --save-dir DIR: save folder.       default: empty, the per-user folder
@@ -63,7 +66,8 @@ struct Options {
 inline constexpr int kMaxScreenSide = 16384;
 
 struct CommandLineResult {
-    enum class Action { Run, Help, Fail };
+    // Solve: print the start position's solution and exit, no window.
+    enum class Action { Run, Help, Solve, Fail };
     Action action = Action::Run;
     Options options;
     // One line naming the option (or file:line), when Fail.

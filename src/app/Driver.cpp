@@ -1,9 +1,12 @@
 #include "app/Driver.h"
 
+#include "app/Autoplay.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -13,6 +16,7 @@
 #include <random>
 #include <system_error>
 
+#include "app/Solve.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -153,8 +157,12 @@ int Driver::run() {
     // spinning a core.
     const auto frameTime = std::chrono::duration<double>(options_.dt);
     auto nextFrame = std::chrono::steady_clock::now();
+    std::optional<Autoplay> autoplay;
+    if (options_.autoplay != Options::Autoplay::Off)
+        autoplay.emplace(options_.autoplay == Options::Autoplay::Win ? Autoplay::Goal::Win : Autoplay::Goal::Lose);
     while (options_.frames == 0 || framesRun_ < options_.frames) {
         if (g_stopRequested.load()) break;
+        if (autoplay && framesRun_ >= Autoplay::kFrameBudget) break;
         if (options_.paced) {
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
             std::this_thread::sleep_until(nextFrame);
@@ -162,11 +170,16 @@ int Driver::run() {
         events.clear();
         if (!backend_->pollEvents(events)) break;
         w.setScreenSize(backend_->screenSize());
+        if (autoplay) autoplay->beforeFrame(w, events);
         w.frame(backend_->frameSeconds(), events);
         backend_->present(w.renderFrame());
         backend_->frameDone();
         ++framesRun_;
         if (w.quitting()) break;
+        if (autoplay) {
+            autoplay->afterFrame(w);
+            if (autoplay->finished()) break;
+        }
     }
     w.quit();
     std::signal(SIGINT, SIG_DFL);
@@ -177,6 +190,13 @@ int Driver::run() {
             w.log().write("ERROR: cannot write the screenshot: " + error);
             return kExitFailed;
         }
+    }
+    if (autoplay) {
+        if (!autoplay->finished()) {
+            std::cerr << "trijump: --autoplay: the game did not end within " << framesRun_ << " frames\n";
+            return kExitFailed;
+        }
+        std::cout << autoplay->result() << '\n' << std::flush;
     }
     return kExitOk;
 }
@@ -194,6 +214,9 @@ int runCommandLine(int argc, const char* const* argv) {
             return kExitUsage;
         case CommandLineResult::Action::Help:
             std::cout << usageText();
+            return kExitOk;
+        case CommandLineResult::Action::Solve:
+            std::cout << solveReport() << std::flush;
             return kExitOk;
         case CommandLineResult::Action::Run:
             break;

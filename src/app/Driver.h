@@ -63,7 +63,8 @@ private:
 int runGame(const Options& options);
 
 // main(): parses the command line, reports a bad one in one line on
-// standard error (exit 2), prints the usage for --help (exit 0), else runs.
+// standard error (exit 2), prints the usage for --help or the solved start
+// position for --solve (exit 0), else runs.
 int runCommandLine(int argc, const char* const* argv);
 
 // The folders a run uses, without a trailing '/'.

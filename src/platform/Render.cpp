@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ParticleEmitter.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
@@ -152,6 +153,8 @@ bool makeItem(const Renderer& r, DrawItem& item) {
             for (auto& uv : item.uv) uv = glm::vec2(0.0f);
             break;
         }
+        case Renderer::Kind::Particles:
+            return false;  // one item per particle, see RenderSystem::build
     }
     // An unloaded texture has no pixels left to draw.
     if (texture && texture->unloaded()) return false;
@@ -208,6 +211,10 @@ void RenderSystem::build(glm::ivec2 screen, RenderFrame& out) {
         }
         std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) { return keyBefore(a, b); });
         for (const SortKey& k : keys_) {
+            if (k.renderer->kind() == Renderer::Kind::Particles) {
+                static_cast<const ParticleEmitter*>(k.renderer)->appendDrawItems(out.items, k.layerRank);
+                continue;
+            }
             DrawItem& item = out.items.emplace_back();
             if (!makeItem(*k.renderer, item)) {
                 out.items.pop_back();

@@ -3,7 +3,8 @@
 // list the World builds from it each frame for the backend.
 //
 // Contents: sorting layers, material property blocks, renderers (sprite,
-// mesh quad, text label), the draw list, the render system.
+// mesh quad, text label; particle emitters are in ParticleEmitter.h), the
+// draw list, the render system.
 //
 // Order within a camera: sorting layer (in registration order), then order
 // in layer, then farther z first, then creation order. Cameras draw by
@@ -70,7 +71,8 @@ public:
     uint32_t creationSequence() const { return sequence_; }
 
     // Which kind of item it draws (known without a cast on the hot path).
-    enum class Kind : uint8_t { Sprite, Mesh, Text };
+    // Particles: an emitter, which draws one sprite item per live particle.
+    enum class Kind : uint8_t { Sprite, Mesh, Text, Particles };
     Kind kind() const { return kind_; }
 
 protected:

@@ -9,6 +9,7 @@
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
@@ -302,6 +303,7 @@ void World::frame(float frameSeconds, std::span<const InputEvent> events) {
         Animation* a = animations_[i];
         if (a && a->object().activeInHierarchy() && a->isPlaying()) a->advance(time_.deltaTime);
     }
+    for (ParticleEmitter* e : emitters_) if (e && e->object().activeInHierarchy()) e->advance(time_.deltaTime);
 
     // 5. Routines whose wait is over. Routines started during this pass
     // have already run their first step and wait for a later frame.
@@ -408,6 +410,7 @@ void World::compact() {
         std::erase(scripts_, nullptr);
         std::erase(pendingCreate_, nullptr);
         std::erase(animations_, nullptr);
+        std::erase(emitters_, nullptr);
         listsDirty_ = false;
     }
     pruneRoutines();

@@ -41,6 +41,7 @@ class Random;
 class RenderSystem;
 struct RenderFrame;
 class Animation;
+class ParticleEmitter;
 class AudioMixer;
 
 class World {
@@ -127,6 +128,7 @@ private:
     friend class SceneObject;
     friend class Script;
     friend class Animation;
+    friend class ParticleEmitter;
 
     struct Slot {
         std::unique_ptr<SceneObject> object;
@@ -167,6 +169,7 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<std::string> layers_;
     std::vector<Animation*> animations_;
+    std::vector<ParticleEmitter*> emitters_;
     RoutineId nextRoutine_ = 1;
     int buildDepth_ = 0;
     bool inFrame_ = false;

@@ -1,18 +1,23 @@
-// The start scene: the game camera, the title, and the fade in from black.
-// The boot loader and the menus take this scene over as they arrive.
+// The start scene: the cameras, the managers, the playfield and one game
+// of the puzzle, revealed by a fade from black. The boot loader, the game
+// manager and the menus take this scene over as they arrive.
 
 #include "audio/clSoundManager.h"
 #include "core/clGameDefs.h"
+#include "core/clEngine.h"
 #include "core/clGameRefs.h"
+#include "core/clPlayfield.h"
 #include "fader/clScreenFader.h"
+#include "flow/clGameManager.h"
 #include "persistence/clProfileManager.h"
 #include "platform/Camera.h"
-#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Script.h"
+#include "platform/Log.h"
 #include "platform/World.h"
+#include "resources/Cameras.h"
 
 namespace {
 
@@ -28,6 +33,29 @@ public:
 private:
     bool done_ = false;
 };
+
+// --- until the game manager lands ------------------------------------------
+// Receives the engine's two reports and logs them.
+class StartSceneReports : public clGameManager {
+public:
+    void mEventPlayerVictory() override { tj::logLine("The board is solved: victory."); }
+    void mEventPlayerGameOver() override { tj::logLine("No jump is left: game over."); }
+};
+
+// An object made from a template, renamed, held in its registry slot.
+template <class T>
+void makeHeld(tj::World& aWorld, const std::string& aPath, const std::string& aName,
+              std::unique_ptr<clGenericHolder<T>>& aSlot) {
+    const tj::Template* t = aWorld.resources().load(aPath);
+    if (!t) {
+        tj::logLine("ERROR: no template " + aPath);
+        return;
+    }
+    tj::SceneObject& object = aWorld.resources().instantiate(*t);
+    object.setName(aName);
+    aSlot = std::make_unique<clGenericHolder<T>>();
+    aSlot->mAssign(object);
+}
 
 // --- managers, until the boot loader takes this over ------------------------
 // Its first steps, one per frame: the sound manager, the audio loading (one
@@ -57,12 +85,7 @@ public:
                 ++step_;
                 break;
             default:
-                // A click or a touch taps, so the effects can be heard too.
-                if (clSoundManager* sound = clGameRefs::pSoundManager.get()) {
-                    const tj::Input& input = world().input();
-                    const bool touched = input.touchCount() > 0 && input.getTouch(0).phase == tj::TouchPhase::Began;
-                    if (input.getMouseButtonDown(0) || touched) sound->mPlaySound(clGameDefs::cSOUND_CLICK_TAP);
-                }
+                enabled = false;
                 break;
         }
     }
@@ -82,26 +105,12 @@ private:
 }  // namespace
 
 TJ_SCENE("Start", world) {
-    auto& cam = world.createObject("MainCamera");
-    cam.tag = "MainCamera";
-    cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
-    auto& camera = cam.addComponent<tj::Camera>();
-    camera.orthographicSize = static_cast<float>(clGameDefs::cSCREEN_VIRTUAL_HEIGHT) / 200.0f;
-    camera.backgroundColor = {0.18f, 0.11f, 0.06f, 1.0f};
+    buildStartCameras(world);
 
-    auto& title = world.createObject("Title");
-    title.transform().localPosition = {0.0f, 1.0f, 0.0f};
-    auto& label = title.addComponent<tj::TextLabel>();
-    label.text = "Trijump";
-    label.characterSize = 1.2f;
-    label.color = {0.98f, 0.86f, 0.62f, 1.0f};
-
-    auto& version = world.createObject("Version");
-    version.transform().localPosition = {0.0f, -0.4f, 0.0f};
-    auto& versionLabel = version.addComponent<tj::TextLabel>();
-    versionLabel.text = std::string("version ") + clGameDefs::cVERSION;
-    versionLabel.characterSize = 0.35f;
-    versionLabel.color = {0.85f, 0.75f, 0.6f, 1.0f};
+    auto& reports = world.createObject("GameReports").addComponent<StartSceneReports>();
+    clGameRefs::pGameManager = &reports;
+    makeHeld(world, clGameDefs::cPREFAB_PLAYFIELD_PATH, clGameDefs::cPREFAB_PLAYFIELD_NAME, clGameRefs::pPlayfield);
+    makeHeld(world, clGameDefs::cPREFAB_ENGINE_NAME, clGameDefs::cPREFAB_ENGINE_NAME, clGameRefs::pEngine);
 
     world.createObject("Intro").addComponent<StartSceneIntro>();
     world.createObject("Managers").addComponent<StartSceneManagers>();  // until the boot loader exists

@@ -97,10 +97,19 @@ TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
                              "--device desktop|handheld", "default: desktop", "--save-dir DIR",
                              "~/.local/share/trijump", "--seed N", "default: 1 with --headless",
                              "--input FILE", "--window WxH", "default: 540x720", "--screenshot FILE",
-                             "-h, --help"})
+                             "--scene NAME", "--autoplay[=win|lose]", "--solve", "-h, --help"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
-    // Only what exists is offered.
-    EXPECT_EQ(help.find("--autoplay"), std::string::npos);
+}
+
+TEST(CommandLine, AutoplayTakesAnOptionalGoal) {
+    using A = tj::Options::Autoplay;
+    EXPECT_EQ(tj::parseCommandLine(Args{}).options.autoplay, A::Off);
+    EXPECT_EQ(tj::parseCommandLine(Args{"--autoplay"}).options.autoplay, A::Win);
+    EXPECT_EQ(tj::parseCommandLine(Args{"--autoplay=win"}).options.autoplay, A::Win);
+    EXPECT_EQ(tj::parseCommandLine(Args{"--autoplay=lose", "--headless"}).options.autoplay, A::Lose);
+    const auto bad = tj::parseCommandLine(Args{"--autoplay=maybe"});
+    EXPECT_EQ(bad.action, tj::CommandLineResult::Action::Fail);
+    EXPECT_NE(bad.error.find("--autoplay"), std::string::npos) << bad.error;
 }
 
 TEST(CommandLine, BadArgumentListsFailWithOneLineNamingTheOption) {

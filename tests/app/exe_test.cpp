@@ -143,3 +143,25 @@ TEST(TrijumpExe, HelpListsEveryOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board played to its end through clicks (or touches), from boot.
+TEST(TrijumpExe, AutoplayReachesTheEndItWasAskedFor) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string printed;
+    };
+    const std::string save = (fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-autoplay").string();
+    for (const Case& c : {Case{{"--autoplay=win"}, "victory\n"}, Case{{"--autoplay=lose"}, "game over\n"},
+                          Case{{"--autoplay", "--device", "handheld"}, "victory\n"}}) {
+        std::vector<std::string> args{"--headless", "--save-dir", save};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.front());
+        const Outcome o = runExe(args);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.out, c.printed);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
-// The start scene's sound: the music and a tap are heard through the mixer
-// when the player's switches in "sound.dat" are on, and nothing when off.
+// The start scene's sound: the music, and the select sound of a peg clicked
+// on the board, are heard through the mixer when the player's switches in
+// "sound.dat" are on, and nothing when off.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@
 
 #include "app/Driver.h"
 #include "app/ScriptedInput.h"
+#include "core/clEngine.h"
+#include "core/clGameRefs.h"
+#include "core/clSelector.h"
+#include "platform/Camera.h"
+#include "platform/SceneObject.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 
@@ -44,10 +50,23 @@ TEST_P(StartSceneSound, SwitchesDecideWhatIsHeard) {
 
     tj::Options o;
     o.headless = true;
-    o.frames = 40;
+    o.frames = 2;
     o.saveDir = save.string();
     o.dataDir = TRIJUMP_ASSETS;
-    o.input = tj::parseScriptedInput("30 mouse down 10 10\n31 mouse up 10 10\n", "tap").events;
+    // Where hole 11 (a peg that can jump at the start) is on the screen.
+    glm::vec2 peg{0.0f};
+    {
+        tj::Driver probe(o);
+        probe.world().log().setEcho(false);
+        ASSERT_EQ(probe.run(), tj::kExitOk);
+        ASSERT_TRUE(clGameRefs::pEngine && clGameRefs::pEngine->pScript);
+        const glm::vec3 world = clGameRefs::pEngine->pScript->pSelectors[11]->object().transform().position();
+        peg = glm::vec2(tj::Camera::main()->worldToScreenPoint(world));
+    }
+    const std::string at = std::to_string(peg.x) + " " + std::to_string(peg.y);
+    o.frames = 40;
+    o.input = tj::parseScriptedInput("30 mouse move " + at + "\n30 mouse down " + at + "\n31 mouse up " + at + "\n",
+                                     "click").events;
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
     driver.world().audio().setRecording(true);

@@ -206,18 +206,59 @@ void SdlBackend::frameDone() {
 
 // --- drawing: textures and batches ------------------------------------------------
 
+namespace {
+
+// SDL's software renderer maps textures onto triangles with too little
+// precision for large images: a quad's two triangles then sample visibly
+// apart along its diagonal. It gets textures no larger than this.
+constexpr int kSoftwareMaxSide = 1024;
+
+// Halves an RGBA image (2 x 2 box, alpha-weighted so edges keep their
+// colour) until both sides fit `maxSide`.
+std::vector<uint8_t> shrinkToFit(const uint8_t* rgba, int& w, int& h, int maxSide) {
+    std::vector<uint8_t> src(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    while (w > maxSide || h > maxSide) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        std::vector<uint8_t> dst(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) {
+                float c[3] = {0, 0, 0}, a = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
+                        const uint8_t* p = &src[(static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 4];
+                        const float pa = p[3];
+                        for (int k = 0; k < 3; ++k) c[k] += p[k] * pa;
+                        a += pa;
+                    }
+                uint8_t* q = &dst[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4];
+                for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>(a > 0 ? c[k] / a + 0.5f : 0.0f);
+                q[3] = static_cast<uint8_t>(a / 4.0f + 0.5f);
+            }
+        src.swap(dst);
+        w = nw;
+        h = nh;
+    }
+    return src;
+}
+
+}  // namespace
+
 SDL_Texture* SdlBackend::upload(const Texture& texture) {
     Upload& up = uploads_[&texture];
     up.lastUsed = presented_;
     if (up.version == texture.version() && (up.texture || up.failed)) return up.texture;
 
-    const int w = texture.width(), h = texture.height();
+    int w = texture.width(), h = texture.height();
     up.version = texture.version();
     up.failed = false;
     if (w <= 0 || h <= 0 || texture.rgba().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
         up.failed = true;
         return nullptr;
     }
+    std::vector<uint8_t> shrunk;
+    if (software_ && (w > kSoftwareMaxSide || h > kSoftwareMaxSide))
+        shrunk = shrinkToFit(texture.rgba().data(), w, h, kSoftwareMaxSide);
     if (up.texture && (up.width != w || up.height != h)) {
         SDL_DestroyTexture(up.texture);
         up.texture = nullptr;
@@ -237,7 +278,7 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
     }
     // Texture rows are stored bottom first and go up as they are: uv v = 0
     // then reads row 0 in both, so the draw list's uvs need no flip.
-    SDL_UpdateTexture(up.texture, nullptr, texture.rgba().data(), w * 4);
+    SDL_UpdateTexture(up.texture, nullptr, shrunk.empty() ? texture.rgba().data() : shrunk.data(), w * 4);
     return up.texture;
 }
 
@@ -262,10 +303,46 @@ void SdlBackend::setBatchTexture(SDL_Texture* texture) {
 void SdlBackend::addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color) {
     const SDL_Color c = toSdlColor(color);
     if (c.a == 0) return;
+    if (software_ && batchTexture_) {
+        // SDL's software triangle filler misreads large textures (seams,
+        // stray texels, even crashes); its rotating copy is sound, and every
+        // quad we draw is a turned rectangle.
+        copyQuad(corners, uv, c);
+        return;
+    }
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+void SdlBackend::copyQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], SDL_Color c) {
+    flush();
+    int tw = 0, th = 0;
+    SDL_QueryTexture(batchTexture_, nullptr, nullptr, &tw, &th);
+    const glm::vec2 right = corners[1] - corners[0];
+    const glm::vec2 up = corners[3] - corners[0];
+    const float w = glm::length(right), h = glm::length(up);
+    if (w <= 0.0f || h <= 0.0f) return;
+    const glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+    const float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                       static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
+                       std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
+    // Texture rows go up from v = 0 while SDL's go down: a quad whose top
+    // carries the larger v is drawn flipped.
+    int flip = SDL_FLIP_NONE;
+    if (uv[3].y > uv[0].y) flip |= SDL_FLIP_VERTICAL;
+    if (uv[1].x < uv[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    const double angle = glm::degrees(std::atan2(static_cast<double>(right.y), static_cast<double>(right.x)));
+    SDL_SetTextureColorMod(batchTexture_, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(batchTexture_, c.a);
+    SDL_RenderCopyExF(renderer_, batchTexture_, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
 }
 
 void SdlBackend::flush() {

@@ -30,6 +30,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace tj {
 
@@ -120,6 +121,7 @@ private:
     void setBatchTexture(SDL_Texture* texture);
     void addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color);
     void flush();
+    void copyQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], SDL_Color c);
     void drawPasses(const RenderFrame& frame);
     void drawGui(const RenderFrame& frame);
     void capture();

@@ -1,0 +1,138 @@
+#pragma once
+// The puzzle: the board and its jump rules, the selection protocol the holes
+// call when they are touched, and the per-frame driver that animates an
+// accepted jump, applies it, judges the board and reports the end of the
+// game to the game manager. A scene script on the object made from the
+// template "Engine", one per game.
+//
+// The board is a 5 x 9 grid with the triangle in doubled columns: line n
+// holds n + 1 holes two columns apart, centred on column 4. Cells: 0 a hole
+// without a peg, 1 a hole with a peg, 9 no hole.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Camera.h"
+#include "platform/SceneObject.h"
+#include "platform/Script.h"
+
+class clSelector;
+
+class clEngine : public tj::Script {
+public:
+    static constexpr int cNUMBER_MATRIX_LINES = 5;
+    static constexpr int cNUMBER_MATRIX_COLUMNS = 9;
+    static constexpr int cNUMBER_OF_SELECTORS = 15;
+
+    static constexpr int32_t cCELL_EMPTY = 0;
+    static constexpr int32_t cCELL_FULL = 1;
+    static constexpr int32_t cCELL_NONE = 9;
+
+    using tGrid = std::array<std::array<int32_t, cNUMBER_MATRIX_COLUMNS>, cNUMBER_MATRIX_LINES>;
+
+    struct stCell {
+        int32_t pLin = 0;
+        int32_t pCol = 0;
+        constexpr stCell() = default;
+        constexpr stCell(int32_t aLin, int32_t aCol) : pLin(aLin), pCol(aCol) {}
+        friend bool operator==(const stCell&, const stCell&) = default;
+    };
+
+    // A chosen hole. pTargets and pJumpOver run in parallel: entry k of
+    // pJumpOver is the cell jumped when the peg moves to entry k of pTargets.
+    struct stSelection {
+        int32_t pID = -1;
+        int32_t pLin = -1;
+        int32_t pCol = -1;
+        std::vector<stCell> pTargets;
+        std::vector<stCell> pJumpOver;
+        stSelection() = default;
+        stSelection(int32_t aID, int32_t aLin, int32_t aCol) : pID(aID), pLin(aLin), pCol(aCol) {}
+    };
+
+    enum class enPrgCtrl { Null = 0, Initialize = 1, Process = 2, Victory = 3, GameOver = 4 };
+    enum class enProcess { Null = 0, GetSource = 1, GetTarget = 2, DoMove = 3, EvaluateAction = 4 };
+    enum class enMoveCtrl { Null = 0, Animation = 1, Finalize = 2 };
+
+    struct stMove {
+        float pTime = 0.0f;
+        enMoveCtrl pCtrl = enMoveCtrl::Null;
+        glm::vec3 pSourcePos{0.0f};  // zero while the jump is not yet set up
+        glm::vec3 pTargetPos{0.0f};
+    };
+
+    // The hole table: a hole's id is its index here and in pSelectors.
+    static const std::array<stCell, cNUMBER_OF_SELECTORS> cSEL_MATRIX;
+
+    // The layout is drawn for this share of the design aspect; less on a
+    // notched phone.
+    static constexpr float cLAYOUT_ASPECT = 0.57f;
+    static constexpr float cLAYOUT_ASPECT_NOTCH = 0.47f;
+    // A jump lasts 1 / cMOVE_SPEED seconds.
+    static constexpr float cMOVE_SPEED = 4.0f;
+    // The flying peg is drawn in front of the board.
+    static constexpr float cMOVE_DEPTH = -0.1f;
+
+    tGrid cGAMEBOARD{};
+    bool pEnabled = false;
+    float pDeltaTime = 0.0f;
+    enPrgCtrl pPrgCtrl = enPrgCtrl::Null;
+    enProcess pProcess = enProcess::Null;
+    tj::Camera* pCamera = nullptr;
+    tGrid pGameBoard{};
+    stSelection pSource{-1, -1, -1};
+    stSelection pTarget{-1, -1, -1};
+    stMove pMove;
+    std::vector<stCell> pAvailableSources;
+    int32_t pBallCount = 0;
+    std::array<clSelector*, cNUMBER_OF_SELECTORS> pSelectors{};  // template data, by id
+    tj::SceneObject* pGrid = nullptr;                           // template data
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+    // Board and rules.
+    void mInitiate();
+    void mGetAvailableMoves();
+    bool mIsSourceValid();
+    bool mIsSelectionValid(int aID, int aLin, int aCol);
+    void mUnSelector(int aID, int aLin, int aCol);
+
+    // Turn processing.
+    void mSetInput(bool aEnabled);
+    void mAllowInput();
+    void mEnabled(bool aEnabled, bool aInput);
+    void mShowParticlesSource(bool aEnabled);
+    void mShowParticlesTarget(bool aEnabled);
+    void mProcess();
+    void mSetScreenPositions();
+
+private:
+    // The jump table, scanned in this order everywhere.
+    struct stJump {
+        stCell pTarget;   // offset of the landing cell
+        stCell pOver;     // offset of the jumped cell
+    };
+    static const std::array<stJump, 6> cJUMPS;
+
+    bool mIsJumpPossible(int aLin, int aCol, const stJump& aJump) const;
+    int32_t mCell(const stCell& aCell) const;
+    // The first hole (by id) at the cell, or -1.
+    static int mSelectorAt(const stCell& aCell);
+    clSelector* mSelector(int aID) const;
+    void mDoMoveAnimation();
+    void mDoMoveFinalize();
+    void mEvaluateAction();
+};
+
+inline const std::array<clEngine::stCell, clEngine::cNUMBER_OF_SELECTORS> clEngine::cSEL_MATRIX = {{
+    {0, 4},
+    {1, 3}, {1, 5},
+    {2, 2}, {2, 4}, {2, 6},
+    {3, 1}, {3, 3}, {3, 5}, {3, 7},
+    {4, 0}, {4, 2}, {4, 4}, {4, 6}, {4, 8},
+}};

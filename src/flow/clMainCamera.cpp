@@ -1,0 +1,68 @@
+#include "flow/clMainCamera.h"
+
+#include <charconv>
+#include <memory>
+#include <string>
+
+#include "core/clGameData.h"
+#include "core/clGameDefs.h"
+#include "core/clGameRefs.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace {
+
+// The shortest text that reads back as the same float.
+std::string mFormatFloat(float aValue) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), aValue);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+void clMainCamera::mApplyQualitySettings() {
+    clGameData::pQuality = clGameData::enGameQuality::High;
+    world().time().targetFrameRate = clGameDefs::cTARGET_FRAME_RATE;
+}
+
+void clMainCamera::mReset() {
+    if (!pTransform) return;
+    pTransform->setPosition(cDEFAULT_POS);
+    pTransform->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void clMainCamera::onCreate() {
+    mApplyQualitySettings();
+    pTransform = &transform();
+    pCamera = object().getComponent<tj::Camera>();
+    // Our own object is the one meant; it answers if the name finds nothing.
+    tj::SceneObject* named = world().find("MainCamera");
+    clGameRefs::pMainCamera = std::make_unique<clGenericHolder<clMainCamera>>();
+    clGameRefs::pMainCamera->mAssign(named ? *named : object());
+}
+
+void clMainCamera::onStart() {
+    const float a = pCamera ? pCamera->aspect() : 1.0f;
+    tj::logLine("AR: " + mFormatFloat(a));
+    float size = pCamera ? pCamera->orthographicSize : 0.0f;
+    if (a >= 0.56f)
+        size = 4.8f;
+    else if (a >= 0.46f)
+        size = 6.0f;
+    if (pCamera) pCamera->orthographicSize = size;
+
+    pAR = a / clGameDefs::cASPECT_RATIO;
+    pScaleHeight = (pAR - 1.0f) * 2.0f;
+    pViewSize.mSetCurrent(size, a);
+    pAperture.pFront = pViewSize.pWidth;
+    pAperture.pBack = pViewSize.pWidth;
+    pTransform->setPosition(cDEFAULT_POS);
+    pEnabled = true;
+}
+
+void clMainCamera::onDestroy() {
+    // The holder's pointers die with this object: nobody may follow them.
+    if (clGameRefs::pMainCamera && clGameRefs::pMainCamera->pObject == &object()) clGameRefs::pMainCamera.reset();
+}
