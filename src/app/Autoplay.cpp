@@ -61,16 +61,20 @@ int Autoplay::pickMove(const clEngine& engine, int& to) const {
     return moves.front().pFrom;
 }
 
-void Autoplay::click(World& world, int hole, std::vector<InputEvent>& events) {
+// Where a hole is on the screen, through the main camera.
+static bool holeOnScreen(World& world, int hole, glm::vec2& out) {
     clEngine* engine = findEngine(world);
     Camera* camera = Camera::main();
-    if (!engine || !camera) return;
-    clSelector* selector = engine->pSelectors[static_cast<size_t>(hole)];
-    if (!selector) return;
-    const glm::vec3 screen = camera->worldToScreenPoint(selector->object().transform().position());
-    const glm::vec2 at(screen.x, screen.y);
+    if (!engine || !camera || hole < 0 || hole >= clEngine::cNUMBER_OF_SELECTORS) return false;
+    const clSelector* selector = engine->pSelectors[static_cast<size_t>(hole)];
+    if (!selector) return false;
+    out = glm::vec2(camera->worldToScreenPoint(selector->object().transform().position()));
+    return true;
+}
+
+void Autoplay::click(World& world, int hole, std::vector<InputEvent>& events) {
     InputEvent e;
-    e.position = at;
+    if (!holeOnScreen(world, hole, e.position)) return;
     if (world.input().deviceType == DeviceType::Handheld) {
         e.type = InputEvent::Type::TouchDown;
     } else {
@@ -86,13 +90,8 @@ void Autoplay::beforeFrame(World& world, std::vector<InputEvent>& events) {
     if (finished()) return;
     if (releaseHole_ >= 0) {
         // Let go where it pressed, one frame later.
-        clEngine* engine = findEngine(world);
-        Camera* camera = Camera::main();
-        if (engine && camera) {
-            const clSelector* s = engine->pSelectors[static_cast<size_t>(releaseHole_)];
-            const glm::vec3 screen = camera->worldToScreenPoint(s->object().transform().position());
-            InputEvent e;
-            e.position = {screen.x, screen.y};
+        InputEvent e;
+        if (holeOnScreen(world, releaseHole_, e.position)) {
             e.type = world.input().deviceType == DeviceType::Handheld ? InputEvent::Type::TouchUp
                                                                        : InputEvent::Type::MouseUp;
             events.push_back(e);
