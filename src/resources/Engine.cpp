@@ -170,7 +170,7 @@ void buildHole(clEngine& engine, tj::SceneObject& root, int id, const stArt& art
     // quicker pulse over a hole the selected peg can reach.
     selector.pParticles.push_back(&addHighlight(hole, "Particle0", art, 1.25f, glm::vec4(1.0f, 0.86f, 0.5f, 0.55f),
                                                 cORDER_SOURCE_GLOW, 0.0f, 1.6f, 0.06f));
-    selector.pParticles.push_back(&addHighlight(hole, "Particle1", art, 1.1f, glm::vec4(0.62f, 1.0f, 0.72f, 0.85f),
+    selector.pParticles.push_back(&addHighlight(hole, "Particle1", art, 1.4f, glm::vec4(0.62f, 1.0f, 0.72f, 0.4f),
                                                 cORDER_LOOK, cTARGET_GLOW_DEPTH, 0.8f, 0.14f));
     engine.pSelectors[static_cast<size_t>(id)] = &selector;
 }
