@@ -76,8 +76,8 @@ void clEngine::mInitiate() {
     const int setIdx = world().random().range(0, 2);
     pBallCount = cSTART_BALL_COUNT;
     pAvailableSources.clear();
-    pSource = stSelection(-1, -1, -1);
-    pTarget = stSelection(-1, -1, -1);
+    pSource.mSet(-1, -1, -1);
+    pTarget.mSet(-1, -1, -1);
     pGameBoard = cGAMEBOARD;
     for (int id = 0; id < cNUMBER_OF_SELECTORS; ++id)
         if (clSelector* s = mSelector(id)) s->mInitiate(setIdx, id, true, cSEL_MATRIX[id].pLin, cSEL_MATRIX[id].pCol);
@@ -129,7 +129,7 @@ bool clEngine::mIsSelectionValid(int aID, int aLin, int aCol) {
     mSetInput(false);
     switch (pProcess) {
         case enProcess::GetSource:
-            pSource = stSelection(aID, aLin, aCol);
+            pSource.mSet(aID, aLin, aCol);
             if (mIsSourceValid()) {
                 pProcess = enProcess::GetTarget;
                 mShowParticlesSource(false);
@@ -137,10 +137,10 @@ bool clEngine::mIsSelectionValid(int aID, int aLin, int aCol) {
                 mSetInput(true);
                 return true;
             }
-            pSource = stSelection(-1, -1, -1);
+            pSource.mSet(-1, -1, -1);
             return false;
         case enProcess::GetTarget: {
-            pTarget = stSelection(aID, aLin, aCol);
+            pTarget.mSet(aID, aLin, aCol);
             const stCell touched(aLin, aCol);
             for (size_t k = 0; k < pSource.pTargets.size(); ++k) {
                 if (pSource.pTargets[k] != touched) continue;
@@ -149,7 +149,7 @@ bool clEngine::mIsSelectionValid(int aID, int aLin, int aCol) {
                 pProcess = enProcess::DoMove;
                 return true;
             }
-            pTarget = stSelection(-1, -1, -1);
+            pTarget.mSet(-1, -1, -1);
             return false;
         }
         default:
@@ -160,7 +160,7 @@ bool clEngine::mIsSelectionValid(int aID, int aLin, int aCol) {
 void clEngine::mUnSelector(int aID, int aLin, int aCol) {
     if (aID != pSource.pID || aLin != pSource.pLin || aCol != pSource.pCol) return;
     pProcess = enProcess::GetSource;
-    pSource = stSelection(-1, -1, -1);
+    pSource.mSet(-1, -1, -1);
     mShowParticlesTarget(false);
     mShowParticlesSource(true);
 }
@@ -266,8 +266,8 @@ void clEngine::mEvaluateAction() {
         return;
     }
     mGetAvailableMoves();
-    pSource = stSelection(-1, -1, -1);
-    pTarget = stSelection(-1, -1, -1);
+    pSource.mSet(-1, -1, -1);
+    pTarget.mSet(-1, -1, -1);
     if (!pAvailableSources.empty()) {
         pProcess = enProcess::GetSource;
         mShowParticlesSource(true);

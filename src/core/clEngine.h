@@ -51,6 +51,15 @@ public:
         std::vector<stCell> pJumpOver;
         stSelection() = default;
         stSelection(int32_t aID, int32_t aLin, int32_t aCol) : pID(aID), pLin(aLin), pCol(aCol) {}
+        // A fresh selection in place: the lists keep their storage, so a
+        // turn allocates nothing.
+        void mSet(int32_t aID, int32_t aLin, int32_t aCol) {
+            pID = aID;
+            pLin = aLin;
+            pCol = aCol;
+            pTargets.clear();
+            pJumpOver.clear();
+        }
     };
 
     enum class enPrgCtrl { Null = 0, Initialize = 1, Process = 2, Victory = 3, GameOver = 4 };

@@ -363,9 +363,9 @@ void World::endOfFrame() {
 void World::processDestroyQueue() {
     // onDestroy may destroy more objects: keep going until none is left.
     while (!destroyQueue_.empty()) {
-        std::vector<ObjectId> batch;
-        batch.swap(destroyQueue_);
-        for (ObjectId id : batch) destroyNow(id);
+        destroyBatch_.swap(destroyQueue_);
+        for (ObjectId id : destroyBatch_) destroyNow(id);
+        destroyBatch_.clear();
     }
 }
 
@@ -377,7 +377,8 @@ void World::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 void World::destroyNow(ObjectId id) {
     SceneObject* target = get(id);
     if (!target) return;
-    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*>& tree = destroyTree_;
+    tree.clear();
     collectTree(*target, tree);
     // Every onDestroy first, while the whole tree still exists.
     for (SceneObject* o : tree) {

@@ -165,6 +165,8 @@ private:
     std::vector<Script*> scripts_;          // live, creation order
     std::vector<Script*> pendingCreate_;    // onCreate deferred by a build
     std::vector<ObjectId> destroyQueue_;
+    std::vector<ObjectId> destroyBatch_;      // storage reused by each end of frame
+    std::vector<SceneObject*> destroyTree_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
     std::vector<std::string> layers_;
