@@ -50,6 +50,13 @@ void clEngine::onCreate() {
     if (clGameRefs::pMenuCamera && clGameRefs::pMenuCamera->pObject)
         pCamera = clGameRefs::pMenuCamera->pObject->getComponent<tj::Camera>();
     if (!pCamera) pCamera = tj::Camera::main();
+    // Room for the most a board can hold (six jumps from a hole, fifteen
+    // pegs), so no turn grows these lists.
+    for (stSelection* s : {&pSource, &pTarget}) {
+        s->pTargets.reserve(6);
+        s->pJumpOver.reserve(6);
+    }
+    pAvailableSources.reserve(cNUMBER_OF_SELECTORS);
 }
 
 void clEngine::onStart() {
