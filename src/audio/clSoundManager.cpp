@@ -1,8 +1,8 @@
 #include "audio/clSoundManager.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "persistence/clRecordFile.h"
 #include "platform/BinaryStream.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -42,31 +42,17 @@ void clSoundManager::mInitiate() {
 }
 
 bool clSoundManager::mLoadData() {
-    try {
-        const std::vector<uint8_t> bytes = tj::Files::readAllBytesOrThrow(pFilePath);
-        tj::BinaryReader reader(bytes);
-        // Straight into the record: a short file keeps what was read.
-        pCapabilities.pMusic.pCanPlay = reader.readBool();
-        pCapabilities.pSound.pCanPlay = reader.readBool();
-        return true;
-    } catch (const std::exception& e) {
-        tj::logLine(std::string("clSoundManager::mLoadData -> Exception: ") + e.what());
-        return false;
-    }
+    return clRecordFile::mLoad(pFilePath, "clSoundManager::mLoadData", [this](tj::BinaryReader& aReader) {
+        pCapabilities.pMusic.pCanPlay = aReader.readBool();
+        pCapabilities.pSound.pCanPlay = aReader.readBool();
+    });
 }
 
 bool clSoundManager::mSaveData() {
-    try {
-        tj::BinaryWriter writer;
-        writer.writeBool(pCapabilities.pMusic.pCanPlay);
-        writer.writeBool(pCapabilities.pSound.pCanPlay);
-        // Never truncate the old file first: a failed write must leave it whole.
-        tj::Files::replaceFileAtomicallyOrThrow(pFilePath, writer.bytes());
-        return true;
-    } catch (const std::exception& e) {
-        tj::logLine(std::string("clSoundManager::mSaveData -> Exception: ") + e.what());
-        return false;
-    }
+    return clRecordFile::mSave(pFilePath, "clSoundManager::mSaveData", [this](tj::BinaryWriter& aWriter) {
+        aWriter.writeBool(pCapabilities.pMusic.pCanPlay);
+        aWriter.writeBool(pCapabilities.pSound.pCanPlay);
+    });
 }
 
 // --- slot helpers -----------------------------------------------------------

@@ -1,12 +1,11 @@
 #include "persistence/clProfileManager.h"
 
 #include <cstdint>
-#include <exception>
 #include <vector>
 
+#include "persistence/clRecordFile.h"
 #include "platform/BinaryStream.h"
 #include "platform/Files.h"
-#include "platform/Log.h"
 #include "util/clAuxFunctions.h"
 
 void clProfileManager::onCreate() {
@@ -23,42 +22,28 @@ void clProfileManager::mInitiate() {
 }
 
 bool clProfileManager::mLoadData() {
-    try {
-        const std::vector<uint8_t> bytes = tj::Files::readAllBytesOrThrow(pFilePath);
-        // Straight into the record: a short file keeps what it had.
-        tj::BinaryReader reader(bytes);
-        pData.pVersion = reader.readInt32();
-        pData.pTutorial = reader.readBool();
-        pData.pProperties.pScore = reader.readInt32();
-        pData.pRate.pEnabled = reader.readBool();
-        pData.pRate.pReview = reader.readBool();
-        pData.pRate.pCount = reader.readInt32();
-        pData.pStore.pNoAds = reader.readBool();
-        return true;
-    } catch (const std::exception& e) {
-        tj::logLine(std::string("clProfileManager::mLoadData -> Exception: ") + e.what());
-        return false;
-    }
+    return clRecordFile::mLoad(pFilePath, "clProfileManager::mLoadData", [this](tj::BinaryReader& aReader) {
+        pData.pVersion = aReader.readInt32();
+        pData.pTutorial = aReader.readBool();
+        pData.pProperties.pScore = aReader.readInt32();
+        pData.pRate.pEnabled = aReader.readBool();
+        pData.pRate.pReview = aReader.readBool();
+        pData.pRate.pCount = aReader.readInt32();
+        pData.pStore.pNoAds = aReader.readBool();
+    });
 }
 
 bool clProfileManager::mSaveData() {
-    try {
-        tj::BinaryWriter writer;
-        writer.writeInt32(pData.pVersion);
-        writer.writeBool(pData.pTutorial);
-        writer.writeInt32(pData.pProperties.pScore);
-        writer.writeBool(pData.pRate.pEnabled);
-        writer.writeBool(pData.pRate.pReview);
-        writer.writeInt32(pData.pRate.pCount);
-        writer.writeBool(pData.pStore.pNoAds);
-        // Never truncate the old file first: a crash or a full disk mid-write
-        // would lose the whole profile.
-        tj::Files::replaceFileAtomicallyOrThrow(pFilePath, writer.bytes());
-        return true;
-    } catch (const std::exception& e) {
-        tj::logLine(std::string("clProfiles::mSaveData -> Exception: ") + e.what());
-        return false;
-    }
+    // The failure line names the class as the game has always logged it.
+    return clRecordFile::mSave(pFilePath, "clProfiles::mSaveData", [this](tj::BinaryWriter& aWriter) {
+        aWriter.writeInt32(pData.pVersion);
+        aWriter.writeBool(pData.pTutorial);
+        aWriter.writeInt32(pData.pProperties.pScore);
+        aWriter.writeBool(pData.pRate.pEnabled);
+        aWriter.writeBool(pData.pRate.pReview);
+        aWriter.writeInt32(pData.pRate.pCount);
+        aWriter.writeBool(pData.pStore.pNoAds);
+    });
 }
 
 void clProfileManager::mSetTutorial(bool aEnabled) { pData.pTutorial = aEnabled; }

@@ -1,0 +1,45 @@
+#pragma once
+// The game's small record files: read field by field into the live record,
+// written whole by replacing the old file (never truncating it first, so a
+// failed write leaves it intact). Failures are logged as "<where> ->
+// Exception: <text>" and answered with false; nothing reaches the player.
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/BinaryStream.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+class clRecordFile {
+public:
+    // aRead(tj::BinaryReader&) reads straight into the record, so a short
+    // file keeps the fields read before it ran out.
+    template <class Read>
+    static bool mLoad(const std::string& aPath, const char* aWhere, Read&& aRead) {
+        try {
+            const std::vector<uint8_t> bytes = tj::Files::readAllBytesOrThrow(aPath);
+            tj::BinaryReader reader(bytes);
+            aRead(reader);
+            return true;
+        } catch (const std::exception& e) {
+            tj::logLine(std::string(aWhere) + " -> Exception: " + e.what());
+            return false;
+        }
+    }
+
+    // aWrite(tj::BinaryWriter&) writes the record's fields in file order.
+    template <class Write>
+    static bool mSave(const std::string& aPath, const char* aWhere, Write&& aWrite) {
+        try {
+            tj::BinaryWriter writer;
+            aWrite(writer);
+            tj::Files::replaceFileAtomicallyOrThrow(aPath, writer.bytes());
+            return true;
+        } catch (const std::exception& e) {
+            tj::logLine(std::string(aWhere) + " -> Exception: " + e.what());
+            return false;
+        }
+    }
+};

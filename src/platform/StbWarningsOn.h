@@ -1,0 +1,2 @@
+// Ends the span opened by "platform/StbWarningsOff.h".
+#pragma GCC diagnostic pop
