@@ -96,6 +96,9 @@ public:
     // Playing, or some particle still alive.
     bool isAlive() const;
     int particleCount() const { return static_cast<int>(count_); }
+    // Takes the storage for maxParticles now, so that an effect built in one
+    // frame does not allocate again when it starts to play in the next.
+    void reserve();
     // Seconds since the current play began (delay included).
     float playTime() const { return static_cast<float>(elapsed_); }
 
@@ -124,7 +127,6 @@ protected:
     void detached() override;
 
 private:
-    void reserve();
     void emitSpan(double from, double to);
     void spawn(int n);
 

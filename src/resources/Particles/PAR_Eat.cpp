@@ -57,6 +57,8 @@ TJ_TEMPLATE("Particles/PAR_Eat", root) {
     sparks.colorOverLifeStart = {1.0f, 1.0f, 1.0f, 1.0f};
     sparks.colorOverLifeEnd = {1.0f, 0.6f, 0.3f, 0.0f};
     sparks.sortingOrder = 1;  // over the chips
+    chips.reserve();
+    sparks.reserve();
 
     auto& effect = root.addComponent<clAutoDestructParticleSystem>();
     // Over the board and its pegs, whatever orders they use.
