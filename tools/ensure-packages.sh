@@ -2,7 +2,7 @@
 # when they are missing (as root), or names the exact install line.
 
 TRIJUMP_PACKAGES=(cmake ninja-build g++ pkg-config libglm-dev libstb-dev
-                  libsdl2-dev fonts-dejavu-core xdg-utils
+                  libsdl2-dev libcurl4-openssl-dev fonts-dejavu-core xdg-utils
                   libgtest-dev libgmock-dev libbenchmark-dev)
 
 trijump_ensure_packages() {

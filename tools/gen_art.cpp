@@ -1,7 +1,8 @@
 // Writes the game's board and piece art as PNG files into
 // "<assets>/Textures/": the wooden board, the inlay grid under the holes,
 // the six looks of each piece set (glossy marbles, turned wooden pegs),
-// the highlight glow and the two particles of the removal burst.
+// the highlight glow and the two particles of the removal burst, and the
+// menu screens' panels, buttons and icons (art_screens.cpp).
 //
 // Sprites are drawn at twice the design resolution, 4×4 supersampled, and
 // stored with straight alpha. Light comes from the upper left throughout, so
@@ -25,6 +26,7 @@
 #include "stb_image_write.h"
 
 #include "art_canvas.h"
+#include "art_screens.h"
 
 namespace tj::art {
 
@@ -595,6 +597,7 @@ std::vector<Job> jobs() {
     list.push_back({"highlight", 256, 256, sampled(2, highlightAt)});
     list.push_back({"chip", 32, 32, sampled(4, chipAt)});
     list.push_back({"spark", 32, 32, sampled(4, sparkAt)});
+    for (ScreenArt& art : screenArt()) list.push_back({art.name, art.width, art.height, std::move(art.drawRows)});
     return list;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// --autoplay: plays the board through the real input path, as a player
-// would: it looks at the engine's turn phase, picks the next jump (from the
-// solver for a win, a hopeless one for a loss), and clicks (or touches) the
-// holes at their screen positions through the main camera. The events join
-// the backend's own before each frame.
+// --autoplay: plays the whole game through the real input path, as a player
+// would, from the boot: it waits for the main screen and presses Play, passes
+// the tutorial with Go when it shows, plays the board (the solver's line for
+// a win, a hopeless jump for a loss) by clicking or touching the holes at
+// their screen positions through the main camera, waits for the end screen
+// and keeps the text it shows. Buttons are pressed at their screen positions
+// through the menu camera once their screen has come to rest. The events
+// join the backend's own before each frame.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/Input.h"
 
@@ -23,28 +28,44 @@ public:
 
     explicit Autoplay(Goal goal) : goal_(goal) {}
 
-    // Before World::frame: appends this frame's clicks to `events`.
+    // Before World::frame: appends this frame's presses to `events`.
     void beforeFrame(World& world, std::vector<InputEvent>& events);
-    // After the frame: notices the end of the game.
+    // After the frame: follows the screens and notices the end.
     void afterFrame(World& world);
 
-    bool finished() const { return !result_.empty(); }
-    // "victory" or "game over" once finished.
+    bool finished() const { return step_ == Step::Done; }
+    bool failed() const { return step_ == Step::Failed; }
+    // The end screen's text once finished; what went wrong once failed.
     const std::string& result() const { return result_; }
 
-    // Frames allowed before the run counts as failed.
-    static constexpr int64_t kFrameBudget = 3600;
+    // Frames any one expected screen (or the end of the board) may take to
+    // appear before the run counts as failed.
+    static constexpr int64_t kStepBudget = 1800;
+    static constexpr int64_t kFrameBudget = 6 * kStepBudget;
 
 private:
-    void click(World& world, int hole, std::vector<InputEvent>& events);
+    enum class Step { MainMenu, AfterPlay, Tutorial, Board, EndScreen, Done, Failed };
+    enum class Turn { WaitSource, WaitTarget, WaitJump };
+
+    void enter(Step step);
+    bool pressButton(World& world, const char* notification, std::vector<InputEvent>& events);
+    void pressAt(World& world, glm::vec2 screen, std::vector<InputEvent>& events);
+    void playBoard(World& world, clEngine& engine, std::vector<InputEvent>& events);
+    void clickHole(World& world, int hole, std::vector<InputEvent>& events);
     int pickMove(const clEngine& engine, int& to) const;
+    bool screenAtRest(World& world, int index);
 
     Goal goal_;
-    enum class Step { WaitSource, WaitTarget, WaitJump } step_ = Step::WaitSource;
+    Step step_ = Step::MainMenu;
+    int64_t stepFrames_ = 0;
+    Turn turn_ = Turn::WaitSource;
     int from_ = -1;
     int to_ = -1;
-    int wait_ = 0;             // frames to let pass before the next click
-    int releaseHole_ = -1;     // a press to release this frame
+    int wait_ = 0;  // frames to let pass before the next press
+    bool releasePending_ = false;
+    glm::vec2 releaseAt_{0.0f};
+    glm::vec2 lastButton_{-1.0f};
+    int restFrames_ = 0;
     std::string result_;
 };
 

@@ -178,7 +178,7 @@ int Driver::run() {
         if (w.quitting()) break;
         if (autoplay) {
             autoplay->afterFrame(w);
-            if (autoplay->finished()) break;
+            if (autoplay->finished() || autoplay->failed()) break;
         }
     }
     w.quit();
@@ -193,7 +193,10 @@ int Driver::run() {
     }
     if (autoplay) {
         if (!autoplay->finished()) {
-            std::cerr << "trijump: --autoplay: the game did not end within " << framesRun_ << " frames\n";
+            const std::string why = autoplay->failed() ? autoplay->result()
+                                                       : "the game did not end within " + std::to_string(framesRun_) +
+                                                             " frames";
+            std::cerr << "trijump: --autoplay: " << why << '\n';
             return kExitFailed;
         }
         std::cout << autoplay->result() << '\n' << std::flush;

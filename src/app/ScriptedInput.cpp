@@ -52,10 +52,12 @@ public:
     // Fills `out` or answers false with error() set.
     bool parse(const std::vector<std::string_view>& w, TimedInputEvent& out) {
         if (!parseInt(w[0], out.frame)) return fail("expected a frame number, got '" + std::string(w[0]) + "'");
-        if (w.size() < 2) return fail("expected 'mouse' or 'touch' after the frame number");
+        if (w.size() < 2) return fail("expected 'mouse', 'touch', 'key' or 'focus' after the frame number");
         if (w[1] == "mouse") return parseMouse(w, out.event);
         if (w[1] == "touch") return parseTouch(w, out.event);
-        return fail("expected 'mouse' or 'touch', got '" + std::string(w[1]) + "'");
+        if (w[1] == "key") return parseKey(w, out.event);
+        if (w[1] == "focus") return parseFocus(w, out.event);
+        return fail("expected 'mouse', 'touch', 'key' or 'focus', got '" + std::string(w[1]) + "'");
     }
 
     const std::string& error() const { return error_; }
@@ -122,6 +124,23 @@ private:
             if (!down) return fail(finger + " is not down");
             if (e.type != InputEvent::Type::TouchMove) std::erase(state_.fingers, e.fingerId);
         }
+        return true;
+    }
+
+    bool parseKey(const std::vector<std::string_view>& w, InputEvent& e) {
+        if (w.size() < 3) return fail("expected 'escape' or 'p' after 'key'");
+        if (w[2] == "escape") e.key = Key::Escape;
+        else if (w[2] == "p") e.key = Key::P;
+        else return fail("expected 'escape' or 'p', got '" + std::string(w[2]) + "'");
+        if (w.size() > 3) return fail("unexpected '" + std::string(w[3]) + "' after the key");
+        e.type = InputEvent::Type::KeyDown;
+        return true;
+    }
+
+    bool parseFocus(const std::vector<std::string_view>& w, InputEvent& e) {
+        if (w.size() < 3 || w[2] != "lost") return fail("expected 'lost' after 'focus'");
+        if (w.size() > 3) return fail("unexpected '" + std::string(w[3]) + "' after 'lost'");
+        e.type = InputEvent::Type::FocusLost;
         return true;
     }
 

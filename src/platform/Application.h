@@ -1,12 +1,15 @@
 #pragma once
 // Application services: which platform this is, the folders the game may
-// write to, opening an address, and quitting.
+// write to, opening an address, web requests, and quitting.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tj {
+
+class WebClient;
 
 enum class PlatformKind { Android, IPhonePlayer, WindowsEditor, Other };
 
@@ -28,8 +31,15 @@ public:
 
     std::string version = "1.1.2";
 
+    // Web requests (platform/WebRequest.h): the installed client, or one that
+    // answers "not available". A backend that can reach the network installs
+    // its own; null goes back to the default.
+    WebClient& web();
+    void setWebClient(std::shared_ptr<WebClient> client);
+
 private:
     Opener opener_;
+    std::shared_ptr<WebClient> web_;
 };
 
 }  // namespace tj

@@ -24,6 +24,8 @@ void Input::beginFrame(std::span<const InputEvent> events) {
     }
     down_.fill(false);
     up_.fill(false);
+    keysDown_.fill(false);
+    focusLost_ = false;
 
     // Held-over events come first: they happened before this frame's.
     incoming_.clear();
@@ -48,6 +50,12 @@ void Input::apply(const InputEvent& e) {
         case InputEvent::Type::TouchUp:
         case InputEvent::Type::TouchCancel:
             applyTouch(e);
+            break;
+        case InputEvent::Type::KeyDown:
+            keysDown_[static_cast<size_t>(e.key)] = true;
+            break;
+        case InputEvent::Type::FocusLost:
+            focusLost_ = true;
             break;
     }
 }

@@ -23,6 +23,9 @@
 // Steady frames allocate nothing: the event and touch lists are reused.
 //
 // Named buttons: "Fire1" and "Track" both follow the left mouse button.
+//
+// Keys and focus: a key press, or the window losing the focus, is seen in
+// the frame it arrives in and only then (no held state, no repeats).
 
 #include <array>
 #include <cstdint>
@@ -44,12 +47,16 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f};
 };
 
+// The keys the game answers to; the backends map the rest to Other.
+enum class Key : uint8_t { Other, Escape, P };
+
 struct InputEvent {
-    enum class Type : uint8_t { MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel };
+    enum class Type : uint8_t { MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, FocusLost };
     Type type = Type::MouseMove;
     int button = 0;      // mouse button: 0 left, 1 right, 2 middle
     int fingerId = 0;    // touches
     glm::vec2 position{0.0f};
+    Key key = Key::Other;  // KeyDown
 };
 
 class Input {
@@ -73,6 +80,11 @@ public:
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
 
+    // Pressed this frame.
+    bool getKeyDown(Key key) const { return keysDown_[static_cast<size_t>(key)]; }
+    // The window lost the focus this frame.
+    bool focusLost() const { return focusLost_; }
+
     DeviceType deviceType = DeviceType::Desktop;
 
 private:
@@ -91,6 +103,8 @@ private:
     std::array<bool, kMouseButtons> held_{};
     std::array<bool, kMouseButtons> down_{};
     std::array<bool, kMouseButtons> up_{};
+    std::array<bool, 3> keysDown_{};
+    bool focusLost_ = false;
 };
 
 }  // namespace tj

@@ -129,6 +129,8 @@ public:
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextAlignment alignment = TextAlignment::Center;
     bool bold = false;
+    // > 0: lines wrap at spaces to this width (local units, like characterSize).
+    float wrapWidth = 0.0f;
 };
 
 // One entry of the draw list.

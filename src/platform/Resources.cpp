@@ -91,6 +91,13 @@ void Resources::unloadAsset(const TextureRef& texture) {
     std::erase_if(textures_, [&](const auto& entry) { return entry.second == texture; });
 }
 
+bool Resources::isCached(const TextureRef& texture) const {
+    // By identity: a texture's name is free for game code to change.
+    for (const auto& entry : textures_)
+        if (entry.second == texture) return true;
+    return false;
+}
+
 void Resources::unloadUnused() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }

@@ -74,6 +74,8 @@ public:
     TextureRef loadTexture(std::string_view path);
     // Frees the asset's memory; later loads read it again.
     void unloadAsset(const TextureRef& texture);
+    // True while `texture` is a loaded asset held by the cache.
+    bool isCached(const TextureRef& texture) const;
     // Every clip of "<root><folder>/*.wav", in resource order (file names
     // compared byte by byte); unreadable files are logged and skipped.
     std::vector<AudioClipRef> loadAllAudio(std::string_view folder);

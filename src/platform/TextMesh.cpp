@@ -53,7 +53,11 @@ const Texture* buildLabelQuads(Font& font, const TextLabel& label, const glm::ma
     const float onScreen = label.characterSize * glm::length(glm::vec3(model[1])) * pixelsPerUnit;
     if (label.text.empty() || !(onScreen > 0.0f) || !std::isfinite(onScreen)) return nullptr;
 
-    font.layout(label.text, onScreen, label.alignment, label.lineSpacing, 0.0f, scratch);
+    // The wrap width in layout pixels of the size the glyphs are drawn at.
+    const float wrap = label.wrapWidth > 0.0f
+                           ? label.wrapWidth * static_cast<float>(Font::roundPixelSize(onScreen)) / label.characterSize
+                           : 0.0f;
+    font.layout(label.text, onScreen, label.alignment, label.lineSpacing, wrap, scratch);
     if (!scratch.atlas) return nullptr;
 
     // Local units per layout pixel: the rounded atlas size maps back to the

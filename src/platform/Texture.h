@@ -46,6 +46,11 @@ public:
     // Replaces size and pixels with a decoded PNG or JPEG image. On failure
     // answers false and leaves the texture as it was.
     bool loadImage(std::span<const uint8_t> encoded);
+    // For pictures that come from outside the game: a whole JPEG only (its
+    // segments walked up to the end marker, so a cut-off file is refused;
+    // bytes after the end marker are ignored), at most `maxSide` pixels on
+    // either side by its header, checked before anything is decoded.
+    bool loadJpeg(std::span<const uint8_t> encoded, int maxSide);
     // PNG bytes of the texture (top row first, as PNG viewers expect).
     std::vector<uint8_t> encodeToPNG() const;
 
@@ -65,6 +70,7 @@ private:
     std::vector<uint8_t> pixels_;
 
     static uint64_t nextVersion();
+    bool decode(std::span<const uint8_t> encoded, int maxSide);
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -31,7 +31,10 @@ TEST(ScriptedInput, ParsesEveryEventKindWithCommentsAndBlankLines) {
         "22 touch down 0 1 1\n"
         "23 touch down 9 2 2\n"
         "24 touch cancel 0 1 1\n"
-        "24 touch up 9 2 2",  // no final newline
+        "24 touch up 9 2 2\n"
+        "25 key escape\n"
+        "25 key p\n"
+        "26 focus lost",  // no final newline
         "input.txt");
     ASSERT_TRUE(r.ok) << r.error;
     struct Expected {
@@ -49,6 +52,8 @@ TEST(ScriptedInput, ParsesEveryEventKindWithCommentsAndBlankLines) {
         {21, Type::TouchMove, 0, 0, 110, 210},   {22, Type::TouchUp, 0, 0, 110, 210},
         {22, Type::TouchDown, 0, 0, 1, 1},       {23, Type::TouchDown, 0, 9, 2, 2},
         {24, Type::TouchCancel, 0, 0, 1, 1},     {24, Type::TouchUp, 0, 9, 2, 2},
+        {25, Type::KeyDown, 0, 0, 0, 0},         {25, Type::KeyDown, 0, 0, 0, 0},
+        {26, Type::FocusLost, 0, 0, 0, 0},
     };
     ASSERT_EQ(r.events.size(), std::size(expected));
     for (size_t i = 0; i < r.events.size(); ++i) {
@@ -62,6 +67,8 @@ TEST(ScriptedInput, ParsesEveryEventKindWithCommentsAndBlankLines) {
         EXPECT_EQ(e.event.fingerId, expected[i].finger);
         EXPECT_EQ(e.event.position, glm::vec2(expected[i].x, expected[i].y));
     }
+    EXPECT_EQ(r.events[14].event.key, tj::Key::Escape);
+    EXPECT_EQ(r.events[15].event.key, tj::Key::P);
 }
 
 TEST(ScriptedInput, AnEmptyScriptHasNoEvents) {
@@ -83,8 +90,10 @@ TEST(ScriptedInput, MistakesNameTheFileAndLine) {
         {"-1 mouse move 1 2\n", "in.txt:1: expected a frame number, got '-1'"},
         {"1.5 mouse move 1 2\n", "in.txt:1: expected a frame number, got '1.5'"},
         {"99999999999999999999 mouse move 1 2\n", "in.txt:1: expected a frame number, got '99999999999999999999'"},
-        {"1\n", "in.txt:1: expected 'mouse' or 'touch' after the frame number"},
-        {"1 keyboard down 1 2\n", "in.txt:1: expected 'mouse' or 'touch', got 'keyboard'"},
+        {"1\n", "in.txt:1: expected 'mouse', 'touch', 'key' or 'focus' after the frame number"},
+        {"1 keyboard down 1 2\n", "in.txt:1: expected 'mouse', 'touch', 'key' or 'focus', got 'keyboard'"},
+        {"1 key space\n", "in.txt:1: expected 'escape' or 'p', got 'space'"},
+        {"1 focus gained\n", "in.txt:1: expected 'lost' after 'focus'"},
         {"1 mouse\n", "in.txt:1: expected 'down', 'up' or 'move' after 'mouse'"},
         {"1 mouse click 1 2\n", "in.txt:1: expected 'down', 'up' or 'move', got 'click'"},
         {"1 mouse move x 2\n", "in.txt:1: bad x 'x'"},

@@ -113,6 +113,7 @@ TEST(SdlInput, IgnoresSyntheticCopiesAndWhatIsNotPointerInput) {
         {"wheel", wheel},
         {"window event", window},
         {"key", key(SDLK_a)},
+        {"held escape: auto-repeat", key(SDLK_ESCAPE, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,10 +122,19 @@ TEST(SdlInput, IgnoresSyntheticCopiesAndWhatIsNotPointerInput) {
     }
 }
 
-TEST(SdlInput, EscapeQuitsOncePerPress) {
-    EXPECT_EQ(tj::keyAction(key(SDLK_ESCAPE).key), tj::KeyAction::Quit);
-    EXPECT_EQ(tj::keyAction(key(SDLK_ESCAPE, 1).key), tj::KeyAction::None);  // held: auto-repeat
-    EXPECT_EQ(tj::keyAction(key(SDLK_SPACE).key), tj::KeyAction::None);
+TEST(SdlInput, PauseKeysAndLostFocusReachTheGame) {
+    const glm::ivec2 size{540, 720};
+    tj::InputEvent out;
+    ASSERT_TRUE(tj::mapSdlEvent(key(SDLK_ESCAPE), size, size, out));
+    EXPECT_EQ(out.type, tj::InputEvent::Type::KeyDown);
+    EXPECT_EQ(out.key, tj::Key::Escape);
+    ASSERT_TRUE(tj::mapSdlEvent(key(SDLK_p), size, size, out));
+    EXPECT_EQ(out.key, tj::Key::P);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_TRUE(tj::mapSdlEvent(focus, size, size, out));
+    EXPECT_EQ(out.type, tj::InputEvent::Type::FocusLost);
 }
 
 }  // namespace

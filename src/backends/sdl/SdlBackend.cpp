@@ -171,10 +171,7 @@ bool SdlBackend::pollEvents(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     refreshSizes();
-                break;
-            case SDL_KEYDOWN:
-                if (keyAction(e.key) == KeyAction::Quit) keepRunning = false;
-                break;
+                [[fallthrough]];  // the loss of focus pauses the game
             default: {
                 InputEvent mapped;
                 if (mapSdlEvent(e, window_, output_, mapped)) out.push_back(mapped);

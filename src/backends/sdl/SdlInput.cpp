@@ -32,6 +32,22 @@ int mouseButton(Uint8 sdlButton) {
 
 bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outputSize, InputEvent& out) {
     switch (event.type) {
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) return false;
+            Key key = Key::Other;
+            if (event.key.keysym.sym == SDLK_ESCAPE) key = Key::Escape;
+            if (event.key.keysym.sym == SDLK_p) key = Key::P;
+            if (key == Key::Other) return false;
+            out = {};
+            out.type = InputEvent::Type::KeyDown;
+            out.key = key;
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+            out = {};
+            out.type = InputEvent::Type::FocusLost;
+            return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
             out = {};
@@ -66,12 +82,5 @@ bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outpu
     }
 }
 
-KeyAction keyAction(const SDL_KeyboardEvent& key) {
-    if (key.repeat) return KeyAction::None;
-    switch (key.keysym.sym) {
-        case SDLK_ESCAPE: return KeyAction::Quit;  // later: pause instead
-        default: return KeyAction::None;
-    }
-}
 
 }  // namespace tj

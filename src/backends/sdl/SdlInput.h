@@ -17,15 +17,10 @@
 
 namespace tj {
 
-// Answers false for events the game does not see as input (keys, window
-// events, the wheel, extra mouse buttons, synthetic copies). `windowSize`
+// Answers false for events the game does not see as input (other keys, key
+// repeats, window events but the loss of focus, the wheel, extra mouse
+// buttons, synthetic copies). `windowSize`
 // is in window points, `outputSize` in pixels.
 bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outputSize, InputEvent& out);
-
-// What a pressed key does to the run.
-enum class KeyAction : uint8_t { None, Quit };
-// The one place that decides it: Escape quits for now, and is to pause the
-// game instead once the pause screen can be reached from here.
-KeyAction keyAction(const SDL_KeyboardEvent& key);
 
 }  // namespace tj

@@ -1,0 +1,27 @@
+#pragma once
+// The game-over screen, over the board and its shadow: a message, the menu
+// button and the try-again button. Both leave the menus for the game
+// manager's teardown.
+
+#include "menus/clSubMenu.h"
+
+namespace tj {
+class TextLabel;
+}
+class clMenuPositionComponent;
+
+class clSubGameOver : public clSubMenu {
+public:
+    clMenuPositionComponent* pMainPivot = nullptr;  // template
+    tj::TextLabel* txtMessage = nullptr;            // template; its text is the template's
+
+    void SpringInComponents() override;
+    void SpringOutComponents() override;
+    void RegisterObservers() override;
+    void UnRegisterObservers() override;
+
+    void NTF_GO_MENU_BTN();
+    void NTF_TRY_AGAIN_BTN();
+    TJ_HANDLERS(clSubGameOver, TJ_HANDLER(clSubGameOver, NTF_GO_MENU_BTN),
+                TJ_HANDLER(clSubGameOver, NTF_TRY_AGAIN_BTN))
+};

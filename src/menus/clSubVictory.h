@@ -1,0 +1,32 @@
+#pragma once
+// The victory screen, over the board and its shadow: in how many attempts
+// the player solved the triangle, the menu button and the retry button.
+
+#include <string>
+
+#include "menus/clSubMenu.h"
+
+namespace tj {
+class TextLabel;
+}
+class clMenuPositionComponent;
+
+class clSubVictory : public clSubMenu {
+public:
+    clMenuPositionComponent* pMainPivot = nullptr;  // template
+    tj::TextLabel* pAttempts = nullptr;             // template
+
+    // The sentence for aAttempts, boxed at 23 characters as the label shows it.
+    static std::string mAttemptsText(int aAttempts);
+
+    void onStart() override;
+
+    void SpringInComponents() override;
+    void SpringOutComponents() override;
+    void RegisterObservers() override;
+    void UnRegisterObservers() override;
+
+    void NTF_GO_MENU_BTN();
+    void NTF_RETRY_BTN();
+    TJ_HANDLERS(clSubVictory, TJ_HANDLER(clSubVictory, NTF_GO_MENU_BTN), TJ_HANDLER(clSubVictory, NTF_RETRY_BTN))
+};

@@ -1,0 +1,44 @@
+// "Menus/SubMenus/SubVictory": shown over the solved board (and the
+// manager's shadow). A walnut panel drops in from above: a caption between
+// two stars, the attempts sentence on two lines, retry and menu.
+
+#include "menus/clSubVictory.h"
+#include "platform/Render.h"
+#include "menus/components/clMenuPositionComponent.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "resources/Menus/SubMenus/ScreenKit.h"
+
+TJ_TEMPLATE("Menus/SubMenus/SubVictory", root) {
+    using namespace screens;
+    auto& screen = root.addComponent<clSubVictory>();
+    screen.pMenuName = "Victory";
+    clMenuPositionComponent& pivot = addPivot(root, glm::vec3(0.0f, 11.0f, 0.0f));
+    screen.pMainPivot = &pivot;
+    tj::SceneObject& content = pivot.object();
+
+    addPanel(content, glm::vec3(0.0f, 0.2f, 0.0f), glm::vec2(4.3f, 5.8f));
+    tj::SceneObject& caption = addNode(content, "CaptionPulse", glm::vec3(0.0f, 2.45f, -0.05f));
+    addPulse(caption, 0.06f, 0.7f);
+    addLabel(caption, "Caption", "Solved!", glm::vec3(0.0f), 0.62f, kCream).bold = true;
+    for (float side : {-1.0f, 1.0f}) {
+        tj::SceneObject& star = addNode(caption, side < 0.0f ? "StarLeft" : "StarRight",
+                                        glm::vec3(side * 1.55f, 0.02f, 0.0f));
+        addSprite(star, "screen_star", glm::vec2(0.62f), kHoney);
+    }
+
+    // Two lines and the line break the boxing ends with: anchored at the top
+    // so the trailing break does not push the sentence up.
+    tj::TextLabel& attempts = addLabel(content, "Attempts", "", glm::vec3(0.0f, 1.72f, -0.05f), 0.28f, kCreamSoft);
+    attempts.anchor = tj::TextAnchor::UpperCenter;
+    attempts.lineSpacing = 1.15f;
+    screen.pAttempts = &attempts;
+
+    tj::SceneObject& retry = addNode(content, "RetryPulse", glm::vec3(0.0f, -0.45f, 0.0f));
+    addPulse(retry, 0.04f);
+    addButton(retry, "BtnRetry", "NTF_RETRY_BTN", "Retry", glm::vec3(0.0f), glm::vec2(3.2f, 0.95f),
+              ButtonLook::Wide, 0.44f);
+    addButton(content, "BtnMenu", "NTF_GO_MENU_BTN", "Menu", glm::vec3(0.0f, -1.65f, 0.0f), glm::vec2(3.2f, 0.85f));
+
+    finish(root);
+}

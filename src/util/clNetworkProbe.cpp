@@ -1,0 +1,26 @@
+#include "util/clNetworkProbe.h"
+
+#include <exception>
+
+#include "platform/Application.h"
+#include "platform/WebRequest.h"
+#include "platform/World.h"
+#include "util/clAuxFunctions.h"
+
+bool clNetworkProbe::mIsNetworkAvailable() {
+    try {
+        tj::WebRequestOptions options;
+        options.connectTimeoutSeconds = cPROBE_CONNECT_SECONDS;
+        options.totalTimeoutSeconds = cPROBE_TOTAL_SECONDS;
+        const tj::WebStatus status = tj::world().application().web().getStatus(cPROBE_URL, options);
+        // 299 has always counted as no network here.
+        return status.error.empty() && status.statusCode >= 200 && status.statusCode < 299;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Defined once clAuxFunctions declares it (static bool mIsNetworkAvailable();).
+#ifdef CL_AUX_DECLARES_NETWORK_PROBE
+bool clAuxFunctions::mIsNetworkAvailable() { return clNetworkProbe::mIsNetworkAvailable(); }
+#endif

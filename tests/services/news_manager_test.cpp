@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestWorld.h"
+#include "backends/curl/CurlWebClient.h"
+#include "core/clGameDefs.h"
+#include "core/clGameRefs.h"
+#include "persistence/clProfileManager.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "services/clNewsManager.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace {
+
+using tjtest::LoopbackHttpServer;
+using Bytes = std::vector<uint8_t>;
+using State = clNewsManager::enPrgCtrl;
+namespace fs = std::filesystem;
+
+const Bytes kNewStateFile = {0x02, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0, 0, 0, 0};
+
+void putInt32(Bytes& b, int32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+void putString(Bytes& b, const std::string& s) {  // lengths below 128 here
+    b.push_back(static_cast<uint8_t>(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+}
+Bytes stateFile(int32_t version, int32_t runCount, const std::string& ios, const std::string& android,
+                int32_t number) {
+    Bytes b;
+    putInt32(b, version);
+    putInt32(b, runCount);
+    putString(b, ios);
+    putString(b, android);
+    if (version > 1) putInt32(b, number);
+    return b;
+}
+// A picture as the maker's tool makes it: the image, then two 64-byte
+// addresses padded with spaces behind one-byte lengths (130 bytes).
+Bytes picture(const std::string& ios, const std::string& android) {
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 5, 0xFF, 0xD9};
+    putString(b, ios + std::string(64 - ios.size(), ' '));
+    putString(b, android + std::string(64 - android.size(), ' '));
+    return b;
+}
+std::string androidOf(int n) { return "market://details?id=com.example.game" + std::to_string(n); }
+std::string iosOf(int n) { return "https://apps.apple.com/app/id" + std::to_string(n); }
+
+class NewsManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        dir = std::string(TRIJUMP_TEST_TMP) + "/news/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        ASSERT_TRUE(tj::Files::createDirectories(dir));
+        tj::Clock::setFixed(tj::Clock::make(2024, 5, 6, 12));
+        savedURL = clNewsManager::cURL;
+        clNewsManager::cURL = server.url("/feed/");
+        for (int n = 0; n < clNewsManager::cNEWSFEED_COUNT; ++n)
+            server.route("/feed/nf_" + std::to_string(n) + ".jpg", LoopbackHttpServer::ok(picture(iosOf(n), androidOf(n))));
+    }
+    void TearDown() override {
+        tj::Clock::setFixed(std::nullopt);
+        clNewsManager::cURL = savedURL;
+        clGameRefs::pProfileManager = nullptr;
+        fs::remove_all(dir);
+    }
+
+    // One run of the game: a fresh World with the profile store and the
+    // news manager, stepped until the manager is through with this run.
+    struct Run {
+        tjtest::TestWorld t;
+        clNewsManager* news = nullptr;
+    };
+    std::unique_ptr<Run> start(bool noAds = false) {
+        auto run = std::make_unique<Run>();
+        tj::World& w = run->t.world;
+        w.application().persistentDataPath = dir;
+        w.application().setWebClient(tj::makeCurlWebClient());
+        const tj::Template* profileTemplate = w.resources().load("Managers/ProfileManager");
+        if (!profileTemplate) {
+            ADD_FAILURE() << "no template Managers/ProfileManager";
+            return run;
+        }
+        auto* profile = w.resources().instantiate(*profileTemplate).getComponent<clProfileManager>();
+        profile->pData.pStore.pNoAds = noAds;
+        clGameRefs::pProfileManager = profile;
+        run->news = &w.createObject("NewsManager").addComponent<clNewsManager>();
+        return run;
+    }
+    std::unique_ptr<Run> run(bool noAds = false) {
+        auto r = start(noAds);
+        for (int i = 0; i < 20000 && r->news; ++i) {
+            r->t.step();
+            const State s = r->news->pPrgCtrl;
+            if (s == State::Done || s == State::Null) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return r;
+    }
+    Bytes stateBytes() const { return tj::Files::readAllBytes(dir + "/newsfeed.dat").value_or(Bytes{0xEE}); }
+    std::vector<std::string> requests() const { return server.requests(); }
+
+    LoopbackHttpServer server;
+    std::string dir;
+    std::string savedURL;
+};
+
+TEST_F(NewsManager, CountsDownloadsAndShowsEveryOtherRunThroughTheFivePictures) {
+    {
+        auto r = start();
+        EXPECT_EQ(stateBytes(), kNewStateFile);  // written when the object is made
+    }
+    std::vector<std::string> expectedRequests;
+    for (int runNo = 1; runNo <= 12; ++runNo) {
+        auto r = run();
+        clNewsManager& news = *r->news;
+        ASSERT_EQ(news.pPrgCtrl, State::Done) << "run " << runNo;
+        EXPECT_TRUE(news.mItsDone());
+        if (runNo % 2 == 1) {
+            // Counts only; an older picture on disk is not offered again.
+            EXPECT_FALSE(news.mCanShow()) << "run " << runNo;
+            EXPECT_EQ(news.pData.pRunCount, 1);
+        } else {
+            const int n = (runNo / 2 - 1) % 5;
+            expectedRequests.push_back("/feed/nf_" + std::to_string(n) + ".jpg");
+            EXPECT_EQ(tj::Files::readAllBytes(dir + "/newsfeed.jpg"), picture(iosOf(n), androidOf(n)));
+            ASSERT_TRUE(news.mCanShow()) << "run " << runNo;
+            EXPECT_EQ(news.pStoreURL, androidOf(n));
+            EXPECT_EQ(stateBytes(), stateFile(2, 0, iosOf(n), androidOf(n), (n + 1) % 5)) << "run " << runNo;
+        }
+        EXPECT_EQ(requests(), expectedRequests) << "run " << runNo;
+    }
+}
+
+TEST_F(NewsManager, AFailedDownloadKeepsTheRunCounterAndTriesTheSamePictureAgain) {
+    const Bytes before = stateFile(2, 1, "", "", 3);
+    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", before));
+    server.unroute("/feed/nf_3.jpg");
+    {
+        auto r = run();
+        EXPECT_EQ(r->news->pPrgCtrl, State::Null);
+        EXPECT_FALSE(r->news->mItsDone());
+        EXPECT_FALSE(r->news->mCanShow());
+        EXPECT_TRUE(r->t.logged("NF: Error: HTTP error 404"));
+        EXPECT_EQ(stateBytes(), before);
+        EXPECT_FALSE(tj::Files::exists(dir + "/newsfeed.jpg"));
+    }
+    server.route("/feed/nf_3.jpg", LoopbackHttpServer::ok(picture(iosOf(3), androidOf(3))));
+    auto r = run();
+    EXPECT_TRUE(r->news->mCanShow());
+    EXPECT_EQ(stateBytes(), stateFile(2, 0, iosOf(3), androidOf(3), 4));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"/feed/nf_3.jpg", "/feed/nf_3.jpg"}));
+}
+
+TEST_F(NewsManager, VersionOneFileLoadsWithPictureZeroAndIsWrittenBackAsVersionTwo) {
+    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(1, 0, "a", "b", 0)));
+    auto r = run();
+    EXPECT_EQ(r->news->pData.pNFNumber, 0);
+    EXPECT_EQ(stateBytes(), stateFile(2, 1, "a", "b", 0));
+}
+
+TEST_F(NewsManager, StaysQuietBefore2017WithNoAdsOrWithoutAServer) {
+    struct Case {
+        const char* name;
+        tj::DateTime now;
+        bool noAds;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"clock before 2017", tj::Clock::make(2016, 12, 31, 23, 59, 59), false, server.url("/feed/")},
+        {"no ads", tj::Clock::make(2024, 5, 6), true, server.url("/feed/")},
+        {"no server", tj::Clock::make(2024, 5, 6), false, ""},
+    };
+    for (const Case& c : cases) {
+        for (int counter : {0, 1}) {
+            const Bytes before = stateFile(2, counter, "", "", 0);
+            ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", before));
+            tj::Clock::setFixed(c.now);
+            clNewsManager::cURL = c.url;
+            auto r = run(c.noAds);
+            EXPECT_EQ(r->news->pPrgCtrl, State::Done) << c.name;
+            EXPECT_FALSE(r->news->mCanShow()) << c.name;
+            EXPECT_EQ(stateBytes(), before) << c.name;
+            const size_t warnings = static_cast<size_t>(std::count(
+                r->t.lines().begin(), r->t.lines().end(),
+                "WARNING: newsfeed off: no newsfeed server address is set in this build"));
+            EXPECT_EQ(warnings, c.url.empty() ? 1u : 0u) << c.name;
+        }
+    }
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(NewsManager, PicturesWithoutAUsableTrailerOrAddressAreNotShown) {
+    Bytes brokenLength = picture(iosOf(0), androidOf(0));
+    brokenLength[brokenLength.size() - 130] = 200;  // claims more than is there
+    Bytes big = picture(iosOf(0), androidOf(0));
+    big.insert(big.begin(), size_t{1} << 20, 0x55);
+
+    struct Case {
+        const char* name;
+        Bytes body;
+        State state;
+        const char* logPrefix;
+        bool resolved;
+    };
+    const Case cases[] = {
+        {"shorter than the trailer", Bytes(129, 0x20), State::Done, "clNewsfeed::mLoadData -> Exception: ", false},
+        {"broken length", brokenLength, State::Done, "clNewsfeed::mLoadData -> Exception: ", false},
+        {"over 1 MiB", big, State::Null, "NF: Error: response larger than 1048576 bytes", false},
+        {"the game's own store page", picture(iosOf(0), clGameDefs::cRATE_APP_URL_ADR), State::Done, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(2, 1, "", "", 0)));
+        server.route("/feed/nf_0.jpg", LoopbackHttpServer::ok(c.body));
+        auto r = run();
+        EXPECT_EQ(r->news->pPrgCtrl, c.state) << c.name;
+        EXPECT_EQ(r->news->pCanShow, c.resolved) << c.name;
+        EXPECT_FALSE(r->news->mCanShow()) << c.name;
+        EXPECT_TRUE(r->news->pStoreURL.empty()) << c.name;
+        bool logged = false;
+        for (const auto& line : r->t.lines())
+            if (c.logPrefix && line.rfind(c.logPrefix, 0) == 0) logged = true;
+        EXPECT_EQ(logged, c.logPrefix != nullptr) << c.name;
+        // Only a resolved picture moves the file on.
+        EXPECT_EQ(stateBytes()[4], c.resolved ? 0 : 1) << c.name;
+    }
+}
+
+}  // namespace
