@@ -1,21 +1,14 @@
 #include "app/Autoplay.h"
 
+#include "app/GameProbe.h"
+
 #include <cmath>
 
 #include "core/clEngine.h"
-#include "core/clGameDefs.h"
 #include "core/clGameRefs.h"
-#include "core/clSelector.h"
 #include "flow/clGameManager.h"
-#include "flow/clMenuCamera.h"
 #include "menus/clMenuManager.h"
-#include "menus/clSubGameOver.h"
 #include "menus/clSubMenu.h"
-#include "menus/clSubVictory.h"
-#include "menus/components/clMenuTouchComponent.h"
-#include "platform/Camera.h"
-#include "platform/Render.h"
-#include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "util/clSolver.h"
 
@@ -28,39 +21,6 @@ constexpr int kPause = 4;
 // Frames a button must stand still before it is pressed: its screen has
 // finished springing in.
 constexpr int kRestFrames = 6;
-
-clEngine* findEngine() {
-    return clGameRefs::pEngine && clGameRefs::pEngine->pScript ? clGameRefs::pEngine->pScript : nullptr;
-}
-
-// The board as the solver reads it: bit id set for a hole with a peg.
-uint32_t boardOf(const clEngine& engine) {
-    uint32_t board = 0;
-    for (int id = 0; id < clEngine::cNUMBER_OF_SELECTORS; ++id) {
-        const auto& cell = clEngine::cSEL_MATRIX[static_cast<size_t>(id)];
-        if (engine.pGameBoard[static_cast<size_t>(cell.pLin)][static_cast<size_t>(cell.pCol)] == clEngine::cCELL_FULL)
-            board |= 1u << id;
-    }
-    return board;
-}
-
-// Where a hole is on the screen, through the main camera.
-bool holeOnScreen(int hole, glm::vec2& out) {
-    clEngine* engine = findEngine();
-    Camera* camera = Camera::main();
-    if (!engine || !camera || hole < 0 || hole >= clEngine::cNUMBER_OF_SELECTORS) return false;
-    const clSelector* selector = engine->pSelectors[static_cast<size_t>(hole)];
-    if (!selector) return false;
-    out = glm::vec2(camera->worldToScreenPoint(selector->object().transform().position()));
-    return true;
-}
-
-// The screen on show, when it is the one asked for and the menus are idle.
-clSubMenu* screenOnShow(int index) {
-    clMenuManager* menus = clMenuManager::GetInstance();
-    if (!menus || menus->activeSubMenuIndex != index || !menus->IsMenuIdle()) return nullptr;
-    return menus->pSubMenu.get();
-}
 
 const char* screenName(int index) {
     switch (index) {
@@ -79,6 +39,29 @@ std::string withoutFinalBreak(std::string text) {
 
 }  // namespace
 
+std::string Autoplay::unfinished(int64_t frames) const {
+    if (failed()) return result_;
+    const std::string within = " within " + std::to_string(frames) + " frames";
+    switch (step_) {
+        case Step::MainMenu: return std::string(screenName(clMenuManager::SUB_IDX_MAIN_MENU)) + " did not appear" + within;
+        case Step::AfterPlay:
+        case Step::Tutorial: return "the board did not appear" + within;
+        case Step::EndScreen:
+            return std::string(screenName(goal_ == Goal::Win ? clMenuManager::SUB_IDX_VICTORY
+                                                             : clMenuManager::SUB_IDX_GAME_OVER)) +
+                   " did not appear" + within;
+        case Step::Board:
+        case Step::Done:
+        case Step::Failed: break;
+    }
+    return "the game did not end" + within;
+}
+
+void Autoplay::fail() {
+    result_ = unfinished(kStepBudget);
+    step_ = Step::Failed;
+}
+
 void Autoplay::enter(Step step) {
     step_ = step;
     stepFrames_ = 0;
@@ -86,11 +69,10 @@ void Autoplay::enter(Step step) {
     lastButton_ = glm::vec2(-1.0f);
 }
 
-int Autoplay::pickMove(const clEngine& engine, int& to) const {
-    const uint32_t board = boardOf(engine);
+int Autoplay::pickMove(uint32_t board, Goal goal, int& to) {
     const std::vector<clSolver::stJump> moves = clSolver::mMoves(board);
     if (moves.empty()) return -1;
-    if (goal_ == Goal::Win) {
+    if (goal == Goal::Win) {
         const std::vector<clSolver::stJump> line = clSolver::mWinningLine(board);
         if (!line.empty()) {
             to = line.front().pTo;
@@ -126,33 +108,23 @@ void Autoplay::pressAt(World& world, glm::vec2 screen, std::vector<InputEvent>& 
 }
 
 void Autoplay::clickHole(World& world, int hole, std::vector<InputEvent>& events) {
-    glm::vec2 at;
-    if (holeOnScreen(hole, at)) pressAt(world, at, events);
+    if (const auto at = probe::holeOnScreen(hole)) pressAt(world, *at, events);
 }
 
 // Presses the button of the screen on show that posts `notification` on its
 // release, once it has stood still for a few frames.
 bool Autoplay::pressButton(World& world, const char* notification, std::vector<InputEvent>& events) {
-    clMenuManager* menus = clMenuManager::GetInstance();
-    clSubMenu* screen = menus ? menus->pSubMenu.get() : nullptr;
-    const Camera* camera = menus ? menus->pMenuCameraObject.get() : nullptr;
-    if (!screen || !camera) return false;
-    std::vector<clMenuTouchComponent*> buttons;
-    screen->object().getComponentsInChildren(buttons);
-    for (clMenuTouchComponent* button : buttons) {
-        if (button->touchUpNotification != notification) continue;
-        const glm::vec2 at(camera->worldToScreenPoint(button->object().transform().position()));
-        if (glm::all(glm::lessThan(glm::abs(at - lastButton_), glm::vec2(0.01f)))) {
-            ++restFrames_;
-        } else {
-            restFrames_ = 0;
-            lastButton_ = at;
-        }
-        if (restFrames_ < kRestFrames) return false;
-        pressAt(world, at, events);
-        return true;
+    const std::optional<glm::vec2> at = probe::buttonOnScreen(notification);
+    if (!at) return false;
+    if (glm::all(glm::lessThan(glm::abs(*at - lastButton_), glm::vec2(0.01f)))) {
+        ++restFrames_;
+    } else {
+        restFrames_ = 0;
+        lastButton_ = *at;
     }
-    return false;
+    if (restFrames_ < kRestFrames) return false;
+    pressAt(world, *at, events);
+    return true;
 }
 
 void Autoplay::playBoard(World& world, clEngine& engine, std::vector<InputEvent>& events) {
@@ -161,7 +133,7 @@ void Autoplay::playBoard(World& world, clEngine& engine, std::vector<InputEvent>
     switch (turn_) {
         case Turn::WaitSource:
             if (engine.pProcess != P::GetSource) return;
-            from_ = pickMove(engine, to_);
+            from_ = pickMove(probe::board(engine), goal_, to_);
             if (from_ < 0) return;
             clickHole(world, from_, events);
             turn_ = Turn::WaitTarget;
@@ -208,15 +180,15 @@ void Autoplay::beforeFrame(World& world, std::vector<InputEvent>& events) {
     switch (step_) {
         case Step::MainMenu:
             if (!game || game->pMainMenu != clGameManager::enMenuCtrl::Idle) return;
-            if (screenOnShow(clMenuManager::SUB_IDX_MAIN_MENU) && pressButton(world, "NTF_BTN_PLAY", events))
+            if (probe::screenOnShow(clMenuManager::SUB_IDX_MAIN_MENU) && pressButton(world, "NTF_BTN_PLAY", events))
                 enter(Step::AfterPlay);
             break;
         case Step::Tutorial:
-            if (screenOnShow(clMenuManager::SUB_IDX_TUTORIAL) && pressButton(world, "NTF_GO_GAME_BTN", events))
+            if (probe::screenOnShow(clMenuManager::SUB_IDX_TUTORIAL) && pressButton(world, "NTF_GO_GAME_BTN", events))
                 enter(Step::AfterPlay);
             break;
         case Step::Board:
-            if (clEngine* engine = findEngine()) playBoard(world, *engine, events);
+            if (clEngine* engine = probe::engine()) playBoard(world, *engine, events);
             break;
         case Step::AfterPlay:
         case Step::EndScreen:
@@ -226,7 +198,7 @@ void Autoplay::beforeFrame(World& world, std::vector<InputEvent>& events) {
 }
 
 bool Autoplay::screenAtRest(World& /*world*/, int index) {
-    clSubMenu* screen = screenOnShow(index);
+    clSubMenu* screen = probe::screenOnShow(index);
     if (!screen) return false;
     // Let the screen spring in before reading it, as a player would.
     return ++restFrames_ >= 60;
@@ -236,14 +208,10 @@ void Autoplay::afterFrame(World& world) {
     if (finished() || failed()) return;
     ++stepFrames_;
     const clGameManager* game = clGameRefs::pGameManager.get();
-    const clEngine* engine = findEngine();
+    const clEngine* engine = probe::engine();
     switch (step_) {
         case Step::MainMenu:
-            if (stepFrames_ > kStepBudget) {
-                result_ = std::string(screenName(clMenuManager::SUB_IDX_MAIN_MENU)) + " did not appear within " +
-                          std::to_string(kStepBudget) + " frames";
-                step_ = Step::Failed;
-            }
+            if (stepFrames_ > kStepBudget) fail();
             return;
         case Step::AfterPlay:
         case Step::Tutorial:
@@ -254,8 +222,7 @@ void Autoplay::afterFrame(World& world) {
                 enter(Step::Board);
                 turn_ = Turn::WaitSource;
             } else if (stepFrames_ > kStepBudget) {
-                result_ = "the board did not appear within " + std::to_string(kStepBudget) + " frames";
-                step_ = Step::Failed;
+                fail();
             }
             return;
         case Step::Board:
@@ -264,23 +231,16 @@ void Autoplay::afterFrame(World& world) {
                 engine->pProcess == clEngine::enProcess::EvaluateAction) {
                 enter(Step::EndScreen);
             } else if (stepFrames_ > kStepBudget) {
-                result_ = "the game did not end within " + std::to_string(kStepBudget) + " frames";
-                step_ = Step::Failed;
+                fail();
             }
             return;
         case Step::EndScreen: {
             const int want = goal_ == Goal::Win ? clMenuManager::SUB_IDX_VICTORY : clMenuManager::SUB_IDX_GAME_OVER;
             if (screenAtRest(world, want)) {
-                clSubMenu* screen = screenOnShow(want);
-                const TextLabel* label = nullptr;
-                if (auto* victory = dynamic_cast<clSubVictory*>(screen)) label = victory->pAttempts;
-                if (auto* over = dynamic_cast<clSubGameOver*>(screen)) label = over->txtMessage;
-                result_ = label ? withoutFinalBreak(label->text) : std::string();
+                result_ = withoutFinalBreak(probe::endScreenText(want).value_or(std::string()));
                 step_ = Step::Done;
             } else if (stepFrames_ > kStepBudget) {
-                result_ = std::string(screenName(want)) + " did not appear within " + std::to_string(kStepBudget) +
-                          " frames";
-                step_ = Step::Failed;
+                fail();
             }
             return;
         }

@@ -33,10 +33,18 @@ public:
     // After the frame: follows the screens and notices the end.
     void afterFrame(World& world);
 
+    // The jump to play on `board` (bit id set for a peg) towards the goal:
+    // the solver's line for a win, a jump after which the board is lost for
+    // a loss. Answers the source and sets `to`; -1 when no jump is left.
+    static int pickMove(uint32_t board, Goal goal, int& to);
+
     bool finished() const { return step_ == Step::Done; }
     bool failed() const { return step_ == Step::Failed; }
     // The end screen's text once finished; what went wrong once failed.
     const std::string& result() const { return result_; }
+    // Why a run stopped after `frames` frames before it finished: what it
+    // was still waiting for.
+    std::string unfinished(int64_t frames) const;
 
     // Frames any one expected screen (or the end of the board) may take to
     // appear before the run counts as failed.
@@ -48,11 +56,12 @@ private:
     enum class Turn { WaitSource, WaitTarget, WaitJump };
 
     void enter(Step step);
+    // The step ran out of frames.
+    void fail();
     bool pressButton(World& world, const char* notification, std::vector<InputEvent>& events);
     void pressAt(World& world, glm::vec2 screen, std::vector<InputEvent>& events);
     void playBoard(World& world, clEngine& engine, std::vector<InputEvent>& events);
     void clickHole(World& world, int hole, std::vector<InputEvent>& events);
-    int pickMove(const clEngine& engine, int& to) const;
     bool screenAtRest(World& world, int index);
 
     Goal goal_;

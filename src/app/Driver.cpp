@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/Solve.h"
+#include "backends/curl/CurlWebClient.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -132,27 +133,49 @@ bool Driver::setUp() {
     backend_->attachAudio(&w.audio());
     Backend* backend = backend_.get();
     app.setOpener([backend](const std::string& url) { return backend->openURL(url); });
+    // Its worker thread starts with the first request, so a run that never
+    // asks the web costs nothing.
+    app.setWebClient(makeCurlWebClient());
     return true;
 }
 
-int Driver::run() {
-    if (!setUp()) return kExitFailed;
+bool Driver::start() {
+    if (!setUp()) return false;
     World& w = *world_;
     const std::string& scene = options_.scene;
     if (!w.resources().findScene(scene)) {
         w.log().write("ERROR: cannot start: no scene named \"" + scene + "\" is registered");
-        return kExitFailed;
+        return false;
     }
     if (!w.loadScene(scene)) {
         w.log().write("ERROR: cannot start: the scene \"" + scene + "\" did not load");
-        return kExitFailed;
+        return false;
     }
+    events_.reserve(64);
+    return true;
+}
 
+bool Driver::step(std::span<const InputEvent> extra) {
+    World& w = *world_;
+    events_.clear();
+    if (!backend_->pollEvents(events_)) return false;
+    events_.insert(events_.end(), extra.begin(), extra.end());
+    w.setScreenSize(backend_->screenSize());
+    w.frame(backend_->frameSeconds(), events_);
+    backend_->present(w.renderFrame());
+    backend_->frameDone();
+    ++framesRun_;
+    return !w.quitting();
+}
+
+int Driver::run() {
+    if (!start()) return kExitFailed;
+    World& w = *world_;
     g_stopRequested.store(false);
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
-    std::vector<InputEvent> events;
-    events.reserve(64);
+    std::vector<InputEvent> played;
+    played.reserve(16);
     // Paced runs keep to the frame time on the wall clock instead of
     // spinning a core.
     const auto frameTime = std::chrono::duration<double>(options_.dt);
@@ -167,15 +190,9 @@ int Driver::run() {
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
             std::this_thread::sleep_until(nextFrame);
         }
-        events.clear();
-        if (!backend_->pollEvents(events)) break;
-        w.setScreenSize(backend_->screenSize());
-        if (autoplay) autoplay->beforeFrame(w, events);
-        w.frame(backend_->frameSeconds(), events);
-        backend_->present(w.renderFrame());
-        backend_->frameDone();
-        ++framesRun_;
-        if (w.quitting()) break;
+        played.clear();
+        if (autoplay) autoplay->beforeFrame(w, played);
+        if (!step(played)) break;
         if (autoplay) {
             autoplay->afterFrame(w);
             if (autoplay->finished() || autoplay->failed()) break;
@@ -193,10 +210,7 @@ int Driver::run() {
     }
     if (autoplay) {
         if (!autoplay->finished()) {
-            const std::string why = autoplay->failed() ? autoplay->result()
-                                                       : "the game did not end within " + std::to_string(framesRun_) +
-                                                             " frames";
-            std::cerr << "trijump: --autoplay: " << why << '\n';
+            std::cerr << "trijump: --autoplay: " << autoplay->unfinished(framesRun_) << '\n';
             return kExitFailed;
         }
         std::cout << autoplay->result() << '\n' << std::flush;

@@ -4,9 +4,11 @@
 // or the SDL window), loads the start scene and runs frames until the
 // asked-for count or until the game quits.
 //
-//   each frame: pollEvents -> World::frame -> present -> frameDone
+//   each frame: pollEvents (+ autoplay's presses) -> World::frame -> present -> frameDone
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -34,6 +36,14 @@ public:
     // Runs the game; answers the exit code.
     int run();
 
+    // The same run a frame at a time, for tests that play it: start() sets
+    // up and loads the start scene (false, with the reason logged, when it
+    // cannot); step() runs one frame of the loop with the backend's events
+    // followed by `extra`, and answers false once the game quits or the
+    // backend closes.
+    bool start();
+    bool step(std::span<const InputEvent> extra = {});
+
     World& world() { return *world_; }
     // The backend of the run, started by run(); null before it, or when it
     // could not start. Exactly one of the typed views is set.
@@ -57,6 +67,7 @@ private:
     SdlBackend* sdl_ = nullptr;
     std::unique_ptr<World> world_;
     int64_t framesRun_ = 0;
+    std::vector<InputEvent> events_;
 };
 
 // Runs one game with these options; answers the exit code.

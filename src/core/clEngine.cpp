@@ -315,3 +315,5 @@ clSelector* clEngine::mSelector(int aID) const {
     if (aID < 0 || aID >= cNUMBER_OF_SELECTORS) return nullptr;
     return pSelectors[static_cast<size_t>(aID)];
 }
+
+void clEngine::onDestroy() { mReleaseHolder(clGameRefs::pEngine, object()); }

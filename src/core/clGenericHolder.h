@@ -4,6 +4,8 @@
 // does not own the object; whoever destroys the object empties the registry
 // slot that holds the holder.
 
+#include <memory>
+
 #include "platform/Animation.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
@@ -26,3 +28,11 @@ public:
         pScript = aObject.getComponent<T>();
     }
 };
+
+// Empties a registry slot whose holder points at `aObject`, for the object's
+// own script to call as it goes: the holder's pointers die with the object,
+// and nobody may follow them (a later game, or a later world in one process).
+template <class T>
+void mReleaseHolder(std::unique_ptr<clGenericHolder<T>>& aSlot, const tj::SceneObject& aObject) {
+    if (aSlot && aSlot->pObject == &aObject) aSlot.reset();
+}

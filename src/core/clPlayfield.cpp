@@ -1,6 +1,7 @@
 #include "core/clPlayfield.h"
 
 #include "core/clGameDefs.h"
+#include "core/clGameRefs.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -28,3 +29,5 @@ tj::Transform* clPlayfield::mGetParentFolder(int aType) const {
 }
 
 void clPlayfield::mEnabled(bool aEnabled) { object().setActive(aEnabled); }
+
+void clPlayfield::onDestroy() { mReleaseHolder(clGameRefs::pPlayfield, object()); }

@@ -19,6 +19,8 @@ public:
     tj::Transform* pTransform = nullptr;
     clTransform pFolder;
 
+    void onDestroy() override;
+
     // Destroys every peg, then every particle effect (at the end of the frame).
     void mReset();
     // The folder for an element type (clGameDefs::cGAME_ELEMENT_*), or null.

@@ -76,6 +76,12 @@ void clGameManager::onUpdate() {
     }
 }
 
+// The pause flag is shared by the whole process: a manager that goes while
+// paused must not leave the next one frozen.
+void clGameManager::onDestroy() {
+    if (pPaused) clGameData::pPaused = false;
+}
+
 // --- main menu ---------------------------------------------------------------
 
 void clGameManager::mStart() {

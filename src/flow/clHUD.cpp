@@ -95,3 +95,5 @@ void clHUD::mBtnPause(clButton::enControlState aState) {
         if (clGameManager* game = clGameRefs::pGameManager.get()) game->mEventBtRetry();
     }
 }
+
+void clHUD::onDestroy() { mReleaseHolder(clGameRefs::pHUD, object()); }

@@ -40,6 +40,7 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    void onDestroy() override;
     void onUpdate() override;
 
     // A world position measured from the main camera's edge named by

@@ -63,6 +63,5 @@ void clMainCamera::onStart() {
 }
 
 void clMainCamera::onDestroy() {
-    // The holder's pointers die with this object: nobody may follow them.
-    if (clGameRefs::pMainCamera && clGameRefs::pMainCamera->pObject == &object()) clGameRefs::pMainCamera.reset();
+    mReleaseHolder(clGameRefs::pMainCamera, object());
 }

@@ -34,5 +34,5 @@ void clMenuCamera::mSetViewSize() {
 }
 
 void clMenuCamera::onDestroy() {
-    if (clGameRefs::pMenuCamera && clGameRefs::pMenuCamera->pObject == &object()) clGameRefs::pMenuCamera.reset();
+    mReleaseHolder(clGameRefs::pMenuCamera, object());
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Texture.h"
 
 extern char** environ;
@@ -146,22 +147,41 @@ TEST(TrijumpExe, HelpListsEveryOption) {
 
 namespace {
 
-// The board played to its end through clicks (or touches), from boot.
-TEST(TrijumpExe, AutoplayReachesTheEndItWasAskedFor) {
+// The whole game played from the boot through clicks (or touches): a new
+// player's first game, a second run of the same player, and a lost game.
+TEST(TrijumpExe, AutoplayPrintsWhatTheEndScreenShows) {
+    const std::string save = (fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-autoplay").string();
+    fs::remove_all(save);
     struct Case {
         std::vector<std::string> args;
         std::string printed;
     };
-    const std::string save = (fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-autoplay").string();
-    for (const Case& c : {Case{{"--autoplay=win"}, "victory\n"}, Case{{"--autoplay=lose"}, "game over\n"},
-                          Case{{"--autoplay", "--device", "handheld"}, "victory\n"}}) {
+    for (const Case& c : {Case{{"--autoplay"}, "You solved the triangle \nin 1 attempt!\n"},
+                          Case{{"--autoplay=win", "--device", "handheld"}, "You solved the triangle \nin 2 attemps!\n"},
+                          Case{{"--autoplay=lose"}, "No jump is left.\n"}}) {
         std::vector<std::string> args{"--headless", "--save-dir", save};
         args.insert(args.end(), c.args.begin(), c.args.end());
         SCOPED_TRACE(c.args.front());
         const Outcome o = runExe(args);
         EXPECT_EQ(o.exitCode, 0) << o.err;
-        EXPECT_EQ(o.out, c.printed);
+        EXPECT_EQ(o.out.substr(0, c.printed.size()), c.printed);
+        if (c.printed.find("1 attempt") != std::string::npos) {
+            const std::vector<uint8_t> first{0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
+                                             0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+            EXPECT_EQ(tj::Files::readAllBytes(save + "/profiles.dat").value_or(std::vector<uint8_t>{}), first);
+        }
     }
+}
+
+// A run that cannot reach its screen says which and fails.
+TEST(TrijumpExe, AutoplayNamesTheScreenThatDidNotAppear) {
+    const Outcome o = runExe({"--headless", "--frames", "50", "--autoplay", "--save-dir",
+                              (fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-autoplay-short").string()});
+    EXPECT_EQ(o.exitCode, 1);
+    const std::string last = "trijump: --autoplay: the main menu did not appear within 50 frames\n";
+    ASSERT_GE(o.err.size(), last.size()) << o.err;
+    EXPECT_EQ(o.err.substr(o.err.size() - last.size()), last);
+    EXPECT_TRUE(o.out.empty()) << o.out;
 }
 
 }  // namespace

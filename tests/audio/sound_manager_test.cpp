@@ -161,7 +161,7 @@ protected:
 
 TEST_F(SoundManager, StartSceneCreatesItAndANewInstallationStaysSilent) {
     ASSERT_TRUE(t.world.loadScene("Start"));
-    t.step(6);
+    t.step(80);  // the boot loader makes the managers after its 1 s reveal
     clSoundManager* manager = clGameRefs::pSoundManager.get();
     ASSERT_NE(manager, nullptr);
     sm = manager;

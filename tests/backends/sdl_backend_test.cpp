@@ -196,7 +196,7 @@ TEST(SdlBackend, CamerasFollowTheWindowSize) {
     EXPECT_TRUE(near(pixelAt(*frame, {8.0f, 0.0f}, 10.0f), kBackground));
 }
 
-TEST(SdlBackend, DeliversWindowInputAndQuitsOnEscapeOrClose) {
+TEST(SdlBackend, DeliversWindowInputAndKeysAndQuitsOnClose) {
     auto backend = startOffscreen();
     ASSERT_TRUE(backend);
     const glm::ivec2 screen = backend->screenSize();
@@ -218,7 +218,11 @@ TEST(SdlBackend, DeliversWindowInputAndQuitsOnEscapeOrClose) {
     escape.type = SDL_KEYDOWN;
     escape.key.keysym.sym = SDLK_ESCAPE;
     ASSERT_EQ(SDL_PushEvent(&escape), 1);
-    EXPECT_FALSE(backend->pollEvents(events));
+    events.clear();
+    EXPECT_TRUE(backend->pollEvents(events)) << "the game decides what Escape does";
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, tj::InputEvent::Type::KeyDown);
+    EXPECT_EQ(events[0].key, tj::Key::Escape);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

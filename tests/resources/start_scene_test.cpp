@@ -1,6 +1,6 @@
-// The start scene's sound: the music, and the select sound of a peg clicked
-// on the board, are heard through the mixer when the player's switches in
-// "sound.dat" are on, and nothing when off.
+// The game's sound as a player hears it: the main menu's music, and the
+// click of a button pressed, come out of the mixer when the player's
+// switches in "sound.dat" are on, and nothing when off.
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/Driver.h"
-#include "app/ScriptedInput.h"
-#include "core/clEngine.h"
-#include "core/clGameRefs.h"
-#include "core/clSelector.h"
-#include "platform/Camera.h"
-#include "platform/SceneObject.h"
 #include "platform/Audio.h"
-#include "platform/Log.h"
+#include "platform/World.h"
+#include "support/GameSession.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Root mean square of the mixed samples of frames [first, last).
 float loudness(const std::vector<float>& mixed, size_t firstFrame, size_t lastFrame) {
@@ -43,39 +35,29 @@ class StartSceneSound : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StartSceneSound, SwitchesDecideWhatIsHeard) {
     const Case& c = GetParam();
-    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "start_scene" / c.name;
-    fs::remove_all(save);
-    fs::create_directories(save);
-    std::ofstream(save / "sound.dat", std::ios::binary) << c.music << c.sound;
-
-    tj::Options o;
-    o.headless = true;
-    o.frames = 2;
-    o.saveDir = save.string();
-    o.dataDir = TRIJUMP_ASSETS;
-    // Where hole 11 (a peg that can jump at the start) is on the screen.
-    glm::vec2 peg{0.0f};
+    const std::string name = std::string("start-scene-") + c.name;
     {
-        tj::Driver probe(o);
-        probe.world().log().setEcho(false);
-        ASSERT_EQ(probe.run(), tj::kExitOk);
-        ASSERT_TRUE(clGameRefs::pEngine && clGameRefs::pEngine->pScript);
-        const glm::vec3 world = clGameRefs::pEngine->pScript->pSelectors[11]->object().transform().position();
-        peg = glm::vec2(tj::Camera::main()->worldToScreenPoint(world));
+        tjtest::GameSession fresh(name);  // makes the folder
     }
-    const std::string at = std::to_string(peg.x) + " " + std::to_string(peg.y);
-    o.frames = 40;
-    o.input = tj::parseScriptedInput("30 mouse move " + at + "\n30 mouse down " + at + "\n31 mouse up " + at + "\n",
-                                     "click").events;
-    tj::Driver driver(o);
-    driver.world().log().setEcho(false);
-    driver.world().audio().setRecording(true);
-    ASSERT_EQ(driver.run(), tj::kExitOk);
-    const std::vector<float>& mixed = driver.world().audio().recorded();
+    std::ofstream(tjtest::GameSession::saveDirFor(name) / "sound.dat", std::ios::binary) << c.music << c.sound;
+    tjtest::GameSession s(name, tj::DeviceType::Desktop, /*keepSave=*/true);
+    s.world().audio().setRecording(true);
+    ASSERT_TRUE(s.boot());
+    const auto heardFrom = [&] { return static_cast<size_t>(s.framesRun()); };
+    const size_t menuShown = heardFrom();
+    s.frames(20);
+    const size_t beforePress = heardFrom();
+    // The click of the Options button, heard on its press.
+    ASSERT_TRUE(s.press("NTF_BTN_OPTIONS"));
+    const size_t pressed = heardFrom();
+    s.frames(6);
+    const std::vector<float>& mixed = s.world().audio().recorded();
 
-    EXPECT_EQ(loudness(mixed, 10, 29) > 0.002f, c.musicHeard) << "music, rms " << loudness(mixed, 10, 29);
-    const float beforeTap = loudness(mixed, 25, 30), afterTap = loudness(mixed, 31, 36);
-    EXPECT_EQ(afterTap > beforeTap + 0.002f, c.tapHeard) << "tap, rms " << beforeTap << " then " << afterTap;
+    const float music = loudness(mixed, menuShown, beforePress);
+    EXPECT_EQ(music > 0.002f, c.musicHeard) << "music, rms " << music;
+    const float before = loudness(mixed, beforePress, pressed - 2), after = loudness(mixed, pressed - 2, pressed + 4);
+    // The click is several times louder than the music's swell.
+    EXPECT_EQ(after > before + 0.02f, c.tapHeard) << "click, rms " << before << " then " << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, StartSceneSound,
