@@ -12,7 +12,9 @@ bool clNetworkProbe::mIsNetworkAvailable() {
         tj::WebRequestOptions options;
         options.connectTimeoutSeconds = cPROBE_CONNECT_SECONDS;
         options.totalTimeoutSeconds = cPROBE_TOTAL_SECONDS;
-        const tj::WebStatus status = tj::world().application().web().getStatus(cPROBE_URL, options);
+        tj::World* world = tj::World::currentOrNull();
+        if (!world) return false;
+        const tj::WebStatus status = world->application().web().getStatus(cPROBE_URL, options);
         // 299 has always counted as no network here.
         return status.error.empty() && status.statusCode >= 200 && status.statusCode < 299;
     } catch (const std::exception&) {
@@ -20,7 +22,4 @@ bool clNetworkProbe::mIsNetworkAvailable() {
     }
 }
 
-// Defined once clAuxFunctions declares it (static bool mIsNetworkAvailable();).
-#ifdef CL_AUX_DECLARES_NETWORK_PROBE
 bool clAuxFunctions::mIsNetworkAvailable() { return clNetworkProbe::mIsNetworkAvailable(); }
-#endif

@@ -18,7 +18,15 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "services/clNewsManager.h"
+#include "menus/clPopupManager.h"
+#include "menus/clPopupNewsfeed.h"
+#include "menus/popup_fixture.h"
+#include "platform/Render.h"
 #include "support/LoopbackHttpServer.h"
+
+#include "platform/StbWarningsOff.h"
+#include <stb_image_write.h>
+#include "platform/StbWarningsOn.h"
 
 namespace {
 
@@ -54,6 +62,20 @@ Bytes picture(const std::string& ios, const std::string& android) {
     putString(b, android + std::string(64 - android.size(), ' '));
     return b;
 }
+// A real picture, 64 x 48, with the trailer behind its end marker.
+Bytes jpegPicture(const std::string& ios, const std::string& android) {
+    std::vector<uint8_t> rgb(64 * 48 * 3, 180);
+    Bytes b;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<Bytes*>(context);
+            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &b, 64, 48, 3, rgb.data(), 90);
+    const Bytes tail = picture(ios, android);
+    b.insert(b.end(), tail.end() - 130, tail.end());
+    return b;
+}
 std::string androidOf(int n) { return "market://details?id=com.example.game" + std::to_string(n); }
 std::string iosOf(int n) { return "https://apps.apple.com/app/id" + std::to_string(n); }
 
@@ -83,29 +105,50 @@ protected:
         tjtest::TestWorld t;
         clNewsManager* news = nullptr;
     };
-    std::unique_ptr<Run> start(bool noAds = false) {
-        auto run = std::make_unique<Run>();
-        tj::World& w = run->t.world;
+    // The profile store and then the news manager from their templates, in
+    // the save folder of this test, with the desktop web client.
+    clNewsManager* makeManagers(tj::World& w, bool noAds) const {
         w.application().persistentDataPath = dir;
         w.application().setWebClient(tj::makeCurlWebClient());
         const tj::Template* profileTemplate = w.resources().load("Managers/ProfileManager");
-        if (!profileTemplate) {
-            ADD_FAILURE() << "no template Managers/ProfileManager";
-            return run;
+        const tj::Template* newsTemplate = w.resources().load("Managers/NewsManager");
+        if (!profileTemplate || !newsTemplate) {
+            ADD_FAILURE() << "no template Managers/ProfileManager or Managers/NewsManager";
+            return nullptr;
         }
         auto* profile = w.resources().instantiate(*profileTemplate).getComponent<clProfileManager>();
+        if (!profile) {
+            ADD_FAILURE() << "no profile manager on its template";
+            return nullptr;
+        }
         profile->pData.pStore.pNoAds = noAds;
         clGameRefs::pProfileManager = profile;
-        run->news = &w.createObject("NewsManager").addComponent<clNewsManager>();
+        tj::SceneObject& object = w.resources().instantiate(*newsTemplate);
+        object.setName("NewsManager");
+        return object.getComponent<clNewsManager>();
+    }
+    std::unique_ptr<Run> start(bool noAds = false) {
+        auto run = std::make_unique<Run>();
+        run->news = makeManagers(run->t.world, noAds);
         return run;
+    }
+    // Steps real frames until `until` holds (bounded by a few seconds).
+    template <class Until>
+    static bool stepUntil(tjtest::TestWorld& t, Until&& until) {
+        for (int i = 0; i < 5000; ++i) {
+            t.step();
+            if (until()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    static bool finished(const clNewsManager& news) {
+        return news.pPrgCtrl == State::Done || news.pPrgCtrl == State::Null;
     }
     std::unique_ptr<Run> run(bool noAds = false) {
         auto r = start(noAds);
-        for (int i = 0; i < 20000 && r->news; ++i) {
-            r->t.step();
-            const State s = r->news->pPrgCtrl;
-            if (s == State::Done || s == State::Null) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (r->news) {
+            EXPECT_TRUE(stepUntil(r->t, [&] { return finished(*r->news); }));
         }
         return r;
     }
@@ -147,6 +190,8 @@ TEST_F(NewsManager, CountsDownloadsAndShowsEveryOtherRunThroughTheFivePictures) 
 TEST_F(NewsManager, AFailedDownloadKeepsTheRunCounterAndTriesTheSamePictureAgain) {
     const Bytes before = stateFile(2, 1, "", "", 3);
     ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", before));
+    const Bytes oldPicture = picture(iosOf(2), androidOf(2));
+    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.jpg", oldPicture));
     server.unroute("/feed/nf_3.jpg");
     {
         auto r = run();
@@ -155,7 +200,8 @@ TEST_F(NewsManager, AFailedDownloadKeepsTheRunCounterAndTriesTheSamePictureAgain
         EXPECT_FALSE(r->news->mCanShow());
         EXPECT_TRUE(r->t.logged("NF: Error: HTTP error 404"));
         EXPECT_EQ(stateBytes(), before);
-        EXPECT_FALSE(tj::Files::exists(dir + "/newsfeed.jpg"));
+        // The older picture stays whole, but is not offered.
+        EXPECT_EQ(tj::Files::readAllBytes(dir + "/newsfeed.jpg"), oldPicture);
     }
     server.route("/feed/nf_3.jpg", LoopbackHttpServer::ok(picture(iosOf(3), androidOf(3))));
     auto r = run();
@@ -169,6 +215,79 @@ TEST_F(NewsManager, VersionOneFileLoadsWithPictureZeroAndIsWrittenBackAsVersionT
     auto r = run();
     EXPECT_EQ(r->news->pData.pNFNumber, 0);
     EXPECT_EQ(stateBytes(), stateFile(2, 1, "a", "b", 0));
+}
+
+TEST_F(NewsManager, ADamagedPictureNumberStartsTheRotationAgain) {
+    for (int damaged : {5, 7, -2}) {
+        ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(2, 1, "", "", damaged)));
+        auto r = run();
+        EXPECT_TRUE(r->news->mCanShow()) << damaged;
+        EXPECT_EQ(requests().back(), "/feed/nf_0.jpg") << damaged;
+        EXPECT_EQ(stateBytes(), stateFile(2, 0, iosOf(0), androidOf(0), 1)) << damaged;
+    }
+}
+
+TEST_F(NewsManager, APictureThatCannotBeStoredEndsTheRunIdleWithTheFilesUntouched) {
+    const Bytes before = stateFile(2, 1, "", "", 2);
+    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", before));
+    // Something that is not a file stands where the picture goes.
+    ASSERT_TRUE(tj::Files::createDirectories(dir + "/newsfeed.jpg"));
+    auto r = start();
+    const std::string failure = "clNewsfeed::mDownloadFile -> Exception: ";
+    auto failed = [&] {
+        for (const std::string& line : r->t.lines())
+            if (line.rfind(failure, 0) == 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(stepUntil(r->t, failed));
+    r->t.step(5);
+    EXPECT_EQ(r->news->pPrgCtrl, State::Idle);
+    EXPECT_FALSE(r->news->mItsDone());
+    EXPECT_FALSE(r->news->mCanShow());
+    EXPECT_EQ(r->news->pData.pNFNumber, 2);
+    EXPECT_EQ(stateBytes(), before);
+    EXPECT_TRUE(fs::is_directory(dir + "/newsfeed.jpg"));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"/feed/nf_2.jpg"}));
+}
+
+TEST_F(NewsManager, DestroyedWhileDownloadingItLeavesTheTransferAndTheFilesAlone) {
+    auto slow = LoopbackHttpServer::ok(picture(iosOf(0), androidOf(0)));
+    slow.slow = true;
+    server.route("/feed/nf_0.jpg", slow);
+    const Bytes before = stateFile(2, 1, "", "", 0);
+    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", before));
+    auto r = start();
+    ASSERT_TRUE(stepUntil(r->t, [&] { return !requests().empty(); }));
+    ASSERT_EQ(r->news->pPrgCtrl, State::Idle);
+    const size_t linesBefore = r->t.lines().size();
+    r->t.world.destroy(&r->news->object());
+    for (int i = 0; i < 30; ++i) {
+        r->t.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(r->t.lines().size(), linesBefore);
+    EXPECT_EQ(stateBytes(), before);
+    EXPECT_FALSE(tj::Files::exists(dir + "/newsfeed.jpg"));
+}
+
+TEST_F(NewsManager, TheDownloadedPictureIsWhatTheNewsfeedPopupShows) {
+    server.route("/feed/nf_0.jpg", LoopbackHttpServer::ok(jpegPicture(iosOf(0), androidOf(0))));
+    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(2, 1, "", "", 0)));
+    popuptest::Stage stage;
+    clNewsManager* news = makeManagers(stage.t.world, false);
+    ASSERT_TRUE(news);
+    ASSERT_TRUE(stepUntil(stage.t, [&] { return news->mItsDone(); }));
+    ASSERT_TRUE(news->mCanShow());
+    EXPECT_EQ(news->pStoreURL, androidOf(0));
+
+    const int id = stage.manager->RequestPopupYesNo(clPopupManager::POPUP_ID_NEWSFEED, "", "", "", "", "");
+    stage.t.step();
+    auto* popup = dynamic_cast<clPopupNewsfeed*>(stage.manager->GetPopupInstanceByID(id));
+    ASSERT_TRUE(popup && popup->newsFeedImage);
+    const tj::TextureRef shown = popup->newsFeedImage->propertyBlock().getTexture("_MainTex");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), 64);
+    EXPECT_EQ(shown->height(), 48);
 }
 
 TEST_F(NewsManager, StaysQuietBefore2017WithNoAdsOrWithoutAServer) {
@@ -219,11 +338,13 @@ TEST_F(NewsManager, PicturesWithoutAUsableTrailerOrAddressAreNotShown) {
         {"shorter than the trailer", Bytes(129, 0x20), State::Done, "clNewsfeed::mLoadData -> Exception: ", false},
         {"broken length", brokenLength, State::Done, "clNewsfeed::mLoadData -> Exception: ", false},
         {"over 1 MiB", big, State::Null, "NF: Error: response larger than 1048576 bytes", false},
+        {"sent on to a local file", {}, State::Null, "NF: Error: ", false},
         {"the game's own store page", picture(iosOf(0), clGameDefs::cRATE_APP_URL_ADR), State::Done, nullptr, true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(2, 1, "", "", 0)));
-        server.route("/feed/nf_0.jpg", LoopbackHttpServer::ok(c.body));
+        server.route("/feed/nf_0.jpg", c.body.empty() ? LoopbackHttpServer::redirect("file://" + dir + "/newsfeed.dat")
+                                                      : LoopbackHttpServer::ok(c.body));
         auto r = run();
         EXPECT_EQ(r->news->pPrgCtrl, c.state) << c.name;
         EXPECT_EQ(r->news->pCanShow, c.resolved) << c.name;

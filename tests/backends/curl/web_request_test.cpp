@@ -11,7 +11,11 @@
 #include "platform/Application.h"
 #include "platform/WebRequest.h"
 #include "support/LoopbackHttpServer.h"
+#include "app/Driver.h"
+#include "util/clAuxFunctions.h"
 #include "util/clNetworkProbe.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -161,12 +165,39 @@ TEST_F(WebRequestCurl, ProbeAnswersTwoHundredTo298) {
     for (const auto& [url, expected] : cases) {
         clNetworkProbe::cPROBE_URL = url;
         EXPECT_EQ(clNetworkProbe::mIsNetworkAvailable(), expected) << url;
+        EXPECT_EQ(clAuxFunctions::mIsNetworkAvailable(), expected) << url;
     }
     // Without a network client there is no network.
     t.world.application().setWebClient(nullptr);
     clNetworkProbe::cPROBE_URL = server.url("/200");
     EXPECT_FALSE(clNetworkProbe::mIsNetworkAvailable());
     clNetworkProbe::cPROBE_URL = saved;
+}
+
+// The game's own executable sets up the same client, so that whatever asks
+// the web in a real run reaches it.
+TEST(WebRequestDriver, TheGameRunsWithTheCurlClient) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.running());
+    server.route("/ok", LoopbackHttpServer::ok(bytesOf(100)));
+    const std::filesystem::path save = std::filesystem::path(TRIJUMP_TEST_TMP) / "web_driver";
+    std::filesystem::remove_all(save);
+    tj::Options o;
+    o.headless = true;
+    o.saveDir = save.string();
+    o.dataDir = TRIJUMP_ASSETS;
+    tj::Driver driver(o);
+    driver.world().log().setEcho(false);
+    ASSERT_TRUE(driver.start());
+    auto request = driver.world().application().web().get(server.url("/ok"));
+    for (int i = 0; i < 5000 && !request->done(); ++i) {
+        ASSERT_TRUE(driver.step());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(request->done());
+    EXPECT_TRUE(request->succeeded()) << request->error();
+    EXPECT_EQ(request->bytes(), bytesOf(100));
+    std::filesystem::remove_all(save);
 }
 
 }  // namespace
