@@ -1,8 +1,11 @@
 #pragma once
 // Whole numbers as the player reads them: digit groups with the thousands
-// separator of the user's locale (LC_ALL / LC_NUMERIC / LANG), or the
-// English "," in groups of three when the locale is unknown or has no
-// grouping of its own (the C locale).
+// separator of a locale. The conventions of common locales are built in, so
+// that a number reads the same on every machine whether or not its C library
+// has the locale installed (a fresh system has few, a browser none); other
+// locales are asked of the C library; the English "," in groups of three is
+// the answer when neither knows the locale or it does not group (the C
+// locale).
 
 #include <cstdint>
 #include <string>
@@ -17,8 +20,10 @@ struct NumberGrouping {
     std::string groups = "\3";
 };
 
-// The grouping of a named locale ("" = the environment's), falling back to
-// the English one when the name is unknown or the locale does not group.
+// The grouping of a named locale: "de", "de_DE", "de-DE", "de_DE.UTF-8" and
+// "de_DE.UTF-8@euro" all name German in Germany; a country the built-in
+// conventions do not list takes its language's. "" is the environment's
+// locale (LC_ALL, else LC_NUMERIC, else LANG).
 NumberGrouping numberGroupingForLocale(const char* localeName);
 // The environment's grouping, read once.
 const NumberGrouping& userNumberGrouping();

@@ -53,6 +53,10 @@ public:
     // seconds since start-up minus aOffset; zero once the day has changed.
     static std::chrono::seconds mAvaliateTime24h(const tj::DateTime& aStartDate, int aOffset);
 
+    // A blocking GET to a well-known page: true for status 200 to 298, false
+    // for anything else or any failure (see clNetworkProbe).
+    static bool mIsNetworkAvailable();
+
     // Gives the layer named aLayerName to aObject and every object below it,
     // inactive ones included.
     static void mSetLayerRecursively(tj::SceneObject& aObject, const std::string& aLayerName);

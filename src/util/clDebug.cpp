@@ -48,7 +48,19 @@ void clDebug::onUpdate() {
 void clDebug::onGui() {
     tj::Gui& gui = world().gui();
     gui.box(pDisplayRect, "Debug");
-    gui.label(pDisplayRect, pResults);
+    // From the top left, where the two leading line feeds leave room for the
+    // title; the lines that do not fit in the box are left out, since the
+    // label would otherwise run on below it.
+    tj::GuiStyle style = gui.labelStyle;
+    style.alignment = 0;
+    style.wordWrap = false;
+    const int fitting = style.fontSize > 0.0f ? static_cast<int>(pDisplayRect.height / style.fontSize) : 0;
+    size_t end = 0;
+    for (int line = 0; line < fitting && end < pResults.size(); ++line) {
+        const size_t feed = pResults.find('\n', end);
+        end = feed == std::string::npos ? pResults.size() : feed + 1;
+    }
+    gui.label(pDisplayRect, std::string_view(pResults).substr(0, end), style);
 }
 
 void clDebug::onApplicationQuit() {

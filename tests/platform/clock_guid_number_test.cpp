@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <locale>
-#include <stdexcept>
+#include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Guid.h"
@@ -110,13 +111,72 @@ TEST(NumberFormat, LocaleWithoutGroupingFallsBackToEnglish) {
     EXPECT_FALSE(tj::formatGroupedForUser(1234567).empty());
 }
 
-TEST(NumberFormat, GermanLocaleGroupsWithDots) {
-    try {
-        std::locale probe("de_DE.UTF-8");
-    } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+// Built in, so these hold on a machine with no locales installed.
+TEST(NumberFormat, KnownLocalesGroupTheirOwnWay) {
+    struct Case {
+        const char* locale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "1.234.567"},
+        {"de", "1.234.567"},
+        {"de-DE", "1.234.567"},
+        {"DE_de", "1.234.567"},
+        {"de_DE@euro", "1.234.567"},
+        {"de_XX.UTF-8", "1.234.567"},  // an unlisted country takes its language's
+        {"de_CH.UTF-8", "1\xe2\x80\x99" "234\xe2\x80\x99" "567"},
+        {"fr_FR.UTF-8", "1\xe2\x80\xaf" "234\xe2\x80\xaf" "567"},
+        {"fr_CA", "1\xc2\xa0" "234\xc2\xa0" "567"},
+        {"pt_BR", "1.234.567"},
+        {"pt_PT", "1\xc2\xa0" "234\xc2\xa0" "567"},
+        {"en_US.UTF-8", "1,234,567"},
+        {"en_IN", "12,34,567"},
+        {"ja_JP.UTF-8", "1,234,567"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tj::formatGrouped(1234567, tj::numberGroupingForLocale(c.locale)), c.text) << c.locale;
+}
+
+// Sets the locale variables for one test and puts them back after it.
+class LocaleEnvironment : public ::testing::Test {
+protected:
+    static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+
+    LocaleEnvironment() {
+        for (const char* v : kVariables) {
+            const char* value = std::getenv(v);
+            saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
     }
-    EXPECT_EQ(tj::formatGrouped(1234567, tj::numberGroupingForLocale("de_DE.UTF-8")), "1.234.567");
+    ~LocaleEnvironment() override {
+        for (size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i]) setenv(kVariables[i], saved[i]->c_str(), 1);
+            else unsetenv(kVariables[i]);
+        }
+    }
+    void set(const char* all, const char* numeric, const char* lang) {
+        const char* values[] = {all, numeric, lang};
+        for (size_t i = 0; i < 3; ++i) {
+            if (values[i]) setenv(kVariables[i], values[i], 1);
+            else unsetenv(kVariables[i]);
+        }
+    }
+    std::string formatted() { return tj::formatGrouped(1234567, tj::numberGroupingForLocale("")); }
+};
+
+TEST_F(LocaleEnvironment, TheEnvironmentNamesTheUsersLocale) {
+    set(nullptr, nullptr, "de_DE.UTF-8");
+    EXPECT_EQ(formatted(), "1.234.567");
+    set(nullptr, "en_US.UTF-8", "de_DE.UTF-8");  // numbers follow LC_NUMERIC
+    EXPECT_EQ(formatted(), "1,234,567");
+    set("de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8");  // LC_ALL over everything
+    EXPECT_EQ(formatted(), "1.234.567");
+    set("", "", "de_AT");  // empty counts as unset
+    EXPECT_EQ(formatted(), "1\xc2\xa0" "234\xc2\xa0" "567");
+    set(nullptr, nullptr, nullptr);
+    EXPECT_EQ(formatted(), "1,234,567");
+    set(nullptr, nullptr, "C");
+    EXPECT_EQ(formatted(), "1,234,567");
 }
 
 TEST(NumberFormat, ZeroPadded) {

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <locale>
 #include <memory>
 #include <regex>
-#include <stdexcept>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +15,7 @@
 #include "core/clGameData.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
+#include "platform/NumberFormat.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
@@ -119,19 +118,19 @@ TEST_F(DeviceLocale, FormatValueFallsBackToEnglishForAnUnknownLocale) {
         {INT_MIN, "-2,147,483,648"},
     };
     for (const Case& c : cases) EXPECT_EQ(Aux::mFormatValue(c.value), c.expected) << c.value;
-    // A name that is no locale name at all is the same.
+    // A name that is no locale name at all is not passed on: the number
+    // reads as the environment's locale has it.
     set("e n/../", "US");
-    EXPECT_EQ(Aux::mFormatValue(1234567), "1,234,567");
+    EXPECT_EQ(Aux::mFormatValue(1234567), tj::formatGroupedForUser(1234567));
 }
 
 TEST_F(DeviceLocale, FormatValueUsesTheDeviceLocale) {
-    try {
-        std::locale probe("de_DE.UTF-8");
-    } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    }
     set("DE", "de");
     EXPECT_EQ(Aux::mFormatValue(1234567), "1.234.567");
+    set("de", "CH");
+    EXPECT_EQ(Aux::mFormatValue(1234567), "1\xe2\x80\x99" "234\xe2\x80\x99" "567");
+    set("fr", "");
+    EXPECT_EQ(Aux::mFormatValue(-1234567), "-1\xe2\x80\xaf" "234\xe2\x80\xaf" "567");
     // A change of locale is seen at the next call.
     set("xx", "");
     EXPECT_EQ(Aux::mFormatValue(1234567), "1,234,567");

@@ -23,11 +23,15 @@ using Strings = std::vector<std::string>;
 using tj::DeviceType;
 using Type = tj::InputEvent::Type;
 
-// Polls the button once a frame, as the in-game display does.
+// Polls the button once a frame, as the in-game display does (or more often,
+// as a careless owner might).
 class Owner : public tj::Script {
 public:
     clButton* button = nullptr;
-    void onUpdate() override { button->mInput(); }
+    int polls = 1;
+    void onUpdate() override {
+        for (int i = 0; i < polls; ++i) button->mInput();
+    }
 };
 
 const glm::vec3 kPressed(1.1f, 1.1f, 1.0f);
@@ -36,6 +40,7 @@ const glm::vec3 kNormal(1.0f);
 struct ButtonTest : ::testing::TestWithParam<DeviceType> {
     tjtest::TestWorld t;
     clButton* button = nullptr;
+    Owner* owner = nullptr;
     Strings calls;
     DeviceType device = GetParam();
 
@@ -53,7 +58,8 @@ struct ButtonTest : ::testing::TestWithParam<DeviceType> {
         button->mOnEventUp.push_back([this] { calls.push_back("up"); });
         button->mOnEvent.push_back(
             [this](State s) { calls.push_back(s == State::Down ? "event Down" : s == State::Up ? "event Up" : "?"); });
-        t.world.createObject("Owner").addComponent<Owner>().button = button;
+        owner = &t.world.createObject("Owner").addComponent<Owner>();
+        owner->button = button;
         t.step();
     }
     ~ButtonTest() override {
@@ -134,8 +140,33 @@ TEST_P(ButtonTest, ADisabledButtonIgnoresInput) {
     EXPECT_EQ(calls.size(), 3u);
 }
 
-TEST_P(ButtonTest, ACancelledTouchLeavesNoPressForALaterRelease) {
-    if (device == DeviceType::Desktop) GTEST_SKIP() << "touches only";
+TEST_P(ButtonTest, PollingTwiceAFrameStillReportsEachChangeOnce) {
+    owner->polls = 2;
+    press(onButton());
+    release(onButton());
+    EXPECT_EQ(calls, (Strings{"down 1", "down 2", "event Down", "up", "event Up"}));
+}
+
+TEST_P(ButtonTest, OnlyItsOwnColliderCounts) {
+    // A collider laid over the button, nearer the viewer, takes the press.
+    tj::SceneObject& cover = t.world.createObject("Cover");
+    cover.setLayer(t.world.layerFromName("UI"));
+    cover.transform().localPosition = {1.0f, 2.0f, -1.0f};
+    cover.addComponent<tj::BoxCollider2D>().size = {3.0f, 3.0f};
+    press(onButton());
+    release(onButton());
+    EXPECT_TRUE(calls.empty());
+    cover.setActive(false);
+    press(onButton());
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+// A mouse has no cancel: touches only.
+struct TouchButtonTest : ButtonTest {};
+INSTANTIATE_TEST_SUITE_P(Touch, TouchButtonTest, ::testing::Values(DeviceType::Handheld),
+                         [](const auto&) { return "Touch"; });
+
+TEST_P(TouchButtonTest, ACancelledTouchLeavesNoPressForALaterRelease) {
     press(onButton());
     send(Type::MouseMove, Type::TouchCancel, onButton());
     EXPECT_EQ(scale(), kNormal);

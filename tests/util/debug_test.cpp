@@ -53,6 +53,28 @@ TEST_F(DebugTest, ShowsOneLinePerNameInTheOrderFirstLogged) {
     EXPECT_EQ(label->text, "\n\nfps Value: 59\npegs Value: 13\nempty Value: \n");
 }
 
+TEST_F(DebugTest, LinesBeyondTheBoxAreCutOff) {
+    std::string all = "\n\n";
+    for (int i = 0; i < 12; ++i) {
+        clDebug::mLog("n" + std::to_string(i), std::to_string(i * i));
+        all += "n" + std::to_string(i) + " Value: " + std::to_string(i * i) + "\n";
+    }
+    t.step();
+    EXPECT_EQ(clDebug::Instance()->pResults, all);
+
+    const tj::GuiCommand* label = command(tj::GuiCommand::Kind::Label);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->style.alignment, 0);  // from the top left, under the title
+    // As many whole lines as the 100-pixel box holds, the two blank ones
+    // included.
+    const int fitting = static_cast<int>(100.0f / label->style.fontSize);
+    ASSERT_GT(fitting, 2);
+    ASSERT_LT(fitting, 14);
+    std::string shown = "\n\n";
+    for (int i = 0; i < fitting - 2; ++i) shown += "n" + std::to_string(i) + " Value: " + std::to_string(i * i) + "\n";
+    EXPECT_EQ(label->text, shown);
+}
+
 TEST_F(DebugTest, OneOverlaySurvivesScenesAndASecondOneRemovesItself) {
     clDebug* overlay = clDebug::Instance();
     EXPECT_EQ(overlay->object().name(), "Debug");
