@@ -105,6 +105,36 @@ TEST(Spring, StopsOnlyWhenDistanceAndEnergyAreUnderTolerance) {
     EXPECT_EQ(s.p1, glm::vec2(3.0f, 0.0f));
 }
 
+TEST(Spring, MovingEitherEndDropsTheEnergyAndSetParamsKeepsIt) {
+    SliderWorld w;
+    auto& p = w.make();
+    w.t.step();
+    clSpring2D& s = *p.springComponent;
+    s.SetParams({0.0f, 0.0f}, {5.0f, 0.0f}, {1.0f, 2.0f}, 0.8f, 2.0f, 0.01f);
+    s.energy = {3.0f, -1.0f};
+    s.SetParams({0.0f, 0.0f}, {5.0f, 0.0f}, {1.0f, 2.0f}, 0.7f, 3.0f, 0.05f);
+    EXPECT_EQ(s.energy, glm::vec2(3.0f, -1.0f));
+    EXPECT_EQ(s.tolerance, 0.05f);
+
+    // A new anchor keeps the rest offset.
+    s.SetP0({4.0f, 4.0f});
+    EXPECT_EQ(s.pTarget, glm::vec2(5.0f, 6.0f));
+    EXPECT_EQ(s.energy, glm::vec2(0.0f));
+    s.Process();
+    EXPECT_NE(s.energy, glm::vec2(0.0f));
+    s.SetP1({-1.0f, 0.0f});
+    EXPECT_EQ(s.p1, glm::vec2(-1.0f, 0.0f));
+    EXPECT_EQ(s.energy, glm::vec2(0.0f));
+    EXPECT_FALSE(s.IsIdle());
+
+    // Idle, Process changes nothing.
+    for (int i = 0; i < 400 && !s.IsIdle(); ++i) s.Process();
+    ASSERT_TRUE(s.IsIdle());
+    s.p1 = {9.0f, 9.0f};
+    s.Process();
+    EXPECT_EQ(s.p1, glm::vec2(9.0f, 9.0f));
+}
+
 TEST(MenuPosition, CreatedHiddenSitsAtHiddenXYWithShowingZAndIsIdleAfterOneFrame) {
     SliderWorld w;
     auto& p = w.make([](clMenuPositionComponent& c) { c.hiddenPosition = {-4.0f, 2.0f, -3.0f}; });

@@ -253,6 +253,31 @@ TEST(SwipeControl, ScalesBlocksByDistanceFromThePivot) {
     }
 }
 
+TEST(SwipeControl, TheSnappingFrameDoesNotRescale) {
+    Stage s(DeviceType::Handheld);
+    clSwipeControl& strip = makeStrip(s, 12, 0.5f, false);
+    runUntilIdle(s, strip);
+    const tj::SceneObject& first = blockOf(strip, 0);
+    ASSERT_FLOAT_EQ(first.transform().localScale.x, 1.0f);
+
+    // Snaps in its first frame: block 0 is now 4 units off, but keeps its scale.
+    strip.autoControlSnapDistance = 100.0f;
+    strip.TravelToBlockIndex(8);
+    s.t.step(1);
+    ASSERT_TRUE(strip.isIdle);
+    EXPECT_FLOAT_EQ(along(strip), -4.0f);
+    EXPECT_FLOAT_EQ(first.transform().localScale.x, 1.0f);
+    s.t.step(3);
+    EXPECT_FLOAT_EQ(first.transform().localScale.x, 1.0f);  // resting strips are not rescaled either
+
+    // The next frame that moves rescales from where the strip stands.
+    strip.autoControlSnapDistance = 0.008f;
+    strip.TravelToBlockIndex(7);
+    s.t.step(1);
+    EXPECT_LT(first.transform().localScale.x, 0.6f);
+    EXPECT_GT(first.transform().localScale.x, 0.5f);
+}
+
 TEST(SwipeControl, TravelStandsStillWhileGameTimeDoes) {
     Stage s(DeviceType::Handheld);
     clSwipeControl& strip = makeStrip(s, 5, 2.0f, false);
@@ -271,6 +296,56 @@ TEST(SwipeControl, TravelStandsStillWhileGameTimeDoes) {
     runUntilIdle(s, strip);
     EXPECT_FLOAT_EQ(along(strip), -6.0f);
     EXPECT_EQ(strip.activeIndex, 3);
+}
+
+TEST(SwipeControl, DisabledInputStopsEvenATravel) {
+    Stage s(DeviceType::Handheld);
+    clSwipeControl& strip = makeStrip(s, 5, 2.0f, false, [](clSwipeControl& m) { m.isInputEnabled = false; });
+    strip.TravelToBlockIndex(2);
+    s.t.step(10);
+    EXPECT_EQ(along(strip), 0.0f);
+    s.fingerDown({0.0f, 0.0f});
+    s.fingerMove({-2.0f, 0.0f});
+    EXPECT_FALSE(strip.isRollOverStateOn);
+    EXPECT_FALSE(clSwipeControl::SwipeControlHasInputLock());
+    EXPECT_EQ(along(strip), 0.0f);
+    s.fingerUp({-2.0f, 0.0f});
+
+    strip.isInputEnabled = true;
+    runUntilIdle(s, strip);
+    EXPECT_FLOAT_EQ(along(strip), -4.0f);
+    EXPECT_EQ(strip.activeIndex, 2);
+}
+
+TEST(SwipeControl, PolledActiveIndexFollowsATravelEveryTwentiethOfASecond) {
+    for (bool poll : {false, true}) {
+        SCOPED_TRACE(poll ? "polled" : "not polled");
+        Stage s(DeviceType::Handheld);
+        clSwipeControl& strip = makeStrip(s, 5, 2.0f, false, [&](clSwipeControl& m) { m.poolActiveIndex = poll; });
+        runUntilIdle(s, strip);
+        const float counted = strip.poolActiveIndexIntervalAcc;
+        s.t.step(3, 0.02f);
+        EXPECT_EQ(strip.poolActiveIndexIntervalAcc, counted);  // resting: nothing counts
+
+        strip.poolActiveIndexIntervalAcc = 0.0f;  // the count carries over between travels
+        strip.TravelToBlockIndex(4);
+        s.t.step(2, 0.02f);
+        EXPECT_FLOAT_EQ(strip.poolActiveIndexIntervalAcc, poll ? 0.04f : 0.0f);
+        EXPECT_EQ(strip.activeIndex, 0);
+        s.t.step(1, 0.02f);  // past 0.05 s: polled and the count starts again
+        EXPECT_EQ(strip.poolActiveIndexIntervalAcc, 0.0f);
+        s.t.step(6, 0.02f);
+        // About half way: the polled index is already on the way, the other waits for the snap.
+        EXPECT_FALSE(strip.isIdle);
+        if (poll) {
+            EXPECT_GT(strip.activeIndex, 0);
+            EXPECT_LT(strip.activeIndex, 4);
+        } else {
+            EXPECT_EQ(strip.activeIndex, 0);
+        }
+        runUntilIdle(s, strip);
+        EXPECT_EQ(strip.activeIndex, 4);
+    }
 }
 
 TEST(SwipeControl, HeldStripLocksMenuItemsUntilReleasedOrGone) {

@@ -130,6 +130,57 @@ TEST(MenuTouchComponent, FingerAndMouseGestures) {
     }
 }
 
+TEST(MenuTouchComponent, RollOverLookOnlyForTheScaleType) {
+    struct Case {
+        const char* name;
+        bool rollover;
+        clMenuTouchComponent::RollOverType type;
+        bool look;
+    };
+    const Case cases[] = {
+        {"scale", true, clMenuTouchComponent::SCALE, true},
+        {"look switched off", false, clMenuTouchComponent::SCALE, false},
+        {"texture type", true, clMenuTouchComponent::TEXTURE, false},
+    };
+    for (const Case& c : cases) {
+        Stage s(DeviceType::Handheld);
+        clMenuTouchComponent& item = makeItem(s, "Item", {0.0f, 0.0f, 0.0f}, [&](clMenuTouchComponent& m) {
+            m.rolloverEnabled = c.rollover;
+            m.rollOverType = c.type;
+        });
+        s.fingerDown(kOn);
+        EXPECT_TRUE(item.isRollOverStateOn) << c.name;
+        EXPECT_EQ(pressedLook(item), c.look) << c.name;
+        if (!c.look) {
+            EXPECT_EQ(item.transform().localScale, kScale) << c.name;
+        }
+        s.fingerUp(kOn);
+        s.t.step(1);
+        EXPECT_FALSE(item.isRollOverStateOn) << c.name;
+        EXPECT_EQ(item.transform().localScale, kScale) << c.name;
+        // The press and release rules do not depend on the look.
+        EXPECT_EQ(s.posted(), (Seen{"NTF_DOWN 7 x", "NTF_UP 7 x"})) << c.name;
+    }
+}
+
+TEST(MenuTouchComponent, MouseCountsOnlyOnDesktopFingersEverywhere) {
+    {
+        Stage s(DeviceType::Handheld);
+        clMenuTouchComponent& item = makeItem(s, "Item", {0.0f, 0.0f, 0.0f});
+        s.mouseDown(kOn);
+        s.mouseMove(kOff);
+        s.mouseUp(kOff);
+        EXPECT_TRUE(s.posted().empty());
+        EXPECT_FALSE(item.isRollOverStateOn);
+        EXPECT_FALSE(item.requestWasByMouseClick);
+    }
+    Stage s(DeviceType::Desktop);
+    makeItem(s, "Item", {0.0f, 0.0f, 0.0f});
+    s.fingerDown(kOn);
+    s.fingerUp(kOn);
+    EXPECT_EQ(s.posted(), (Seen{"NTF_DOWN 7 x", "NTF_UP 7 x"}));
+}
+
 TEST(MenuTouchComponent, DataTableFollowsTheFirstValue) {
     struct Case {
         const char* hash;
