@@ -110,6 +110,7 @@ TJ_TEMPLATE("HUD", root) {
     pause.addComponent<tj::Rigidbody2D>();
     auto& touch = pause.addComponent<clMenuTouchComponent>();
     touch.touchUpNotification = "NTF_PAUSE";
+    touch.touchEventsEnabled = true;
     touch.touchDownSoundID = clGameDefs::cSOUND_CLICK_TAP;
     pause.addComponent<HudPauseAnchor>().pHUD = &hud;
 }

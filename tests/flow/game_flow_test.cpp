@@ -179,6 +179,14 @@ TEST_F(Played, PauseFreezesTheBoardButNotTheMenus) {
     ASSERT_TRUE(s->until([&] { return tj::probe::board(engine) != before; }, 120)) << "the jump lands";
 }
 
+TEST_F(Played, ThePauseControlOfTheDisplayPauses) {
+    const auto pause = tj::probe::hudButtonOnScreen("BtPause");
+    ASSERT_TRUE(pause);
+    s->tap(*pause);
+    EXPECT_TRUE(game().pPaused);
+    ASSERT_TRUE(s->atScreen(Menus::SUB_IDX_PAUSE));
+}
+
 TEST_F(Played, EscapeAndFocusLossPauseToo) {
     s->key(tj::Key::Escape);
     EXPECT_TRUE(game().pPaused);
