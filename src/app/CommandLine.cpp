@@ -202,6 +202,7 @@ std::string usageText() {
            "                         is needed) (default: none)\n"
            "  --scene NAME           start in another registered scene, for development:\n"
            "                         Dev shows drawing order, layers, GUI depth and text\n"
+           "                         Menus shows a test screen whose buttons open popups\n"
            "                         (default: Start)\n"
            "  --autoplay[=win|lose]  play from the boot through the real input path (clicks,\n"
            "                         or touches with --device handheld): press Play, pass\n"

@@ -204,3 +204,5 @@ void clMenuManager::onUpdate() {
     }
     objectShredder.Process();
 }
+
+void clMenuManager::onDestroy() { mReleaseHolder(clGameRefs::pMenuManager, object()); }

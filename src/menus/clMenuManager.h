@@ -102,6 +102,7 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    void onDestroy() override;
     void onUpdate() override;
 
 private:

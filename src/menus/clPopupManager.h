@@ -33,7 +33,10 @@ public:
     static constexpr std::string_view NTF_BTN_C = "NTF_POPUP_BTN_PRESSED_C";
     static constexpr std::string_view NTF_BTN_D = "NTF_POPUP_BTN_PRESSED_D";
 
-    // Popup types: indices into pPopupDefinitions.
+    // Popup types: indices into pPopupDefinitions. The offer form of the OK
+    // popup (4) carries clPopupOk, the spinner form of the no-buttons popup
+    // (5) clPopupNoButtons, and the bare spinner (7) the plain clPopup, which
+    // has nothing to fill in and closes by request or by time.
     static constexpr int POPUP_ID_OK_A = 0;
     static constexpr int POPUP_ID_YES_NO_A = 1;
     static constexpr int POPUP_ID_YES_NO_CANCEL_A = 2;
