@@ -102,6 +102,11 @@ void clAndroidTools::ShareScreenshot(const tj::Texture& screenTexture, const std
                                      const std::string& subjectTxt) {
     tj::Application& app = tj::world().application();
     const std::vector<uint8_t> png = screenTexture.encodeToPNG();
+    if (png.empty()) {
+        // An empty file would replace an earlier screenshot and be offered as a picture.
+        tj::logLine("ERROR: clAndroidTools::ShareScreenshot -> the screenshot could not be encoded as PNG");
+        return;
+    }
     const std::string path = tj::Files::pathJoin(app.persistentDataPath, mScreenshotFileName());
     try {
         tj::Files::replaceFileAtomicallyOrThrow(path, png);

@@ -44,8 +44,8 @@ public:
     // Writes the texture as "<local time yyyy-MM-dd-HHmmss>.png" in the
     // persistent data folder (replacing a file of that name), then, outside
     // the development editor, offers it to other apps through a send
-    // intent. A failed write is logged and nothing is offered. The intent
-    // part is for Android only.
+    // intent (Android only). A texture that cannot be encoded, or a failed
+    // write, is logged and nothing is written or offered.
     static void ShareScreenshot(const tj::Texture& screenTexture, const std::string& messageTxt,
                                 const std::string& subjectTxt);
     // The file name a screenshot taken now gets.

@@ -44,6 +44,10 @@ public:
 
     void onCreate() override;
 
+    // Whether a store stands behind the facade; the screens offer the
+    // no-ads and restore buttons only then. A store's manager answers true.
+    virtual bool mHasStore() const { return false; }
+
     virtual void mInitiate() {}
     virtual void mGetProducts() {}
     virtual void mPurchaseProduct(const std::string& aProduct, Callback aCallback);
@@ -52,8 +56,10 @@ public:
     // Where a bought product takes effect.
     virtual void mApplyPurchase(const std::string& aProduct);
 
+    // One transaction: start with the caller's callback, report statuses,
+    // deliver the result (to the callback, once), end.
     virtual void mTransactionStart(Callback aCallback);
     virtual void mTransactionStatus(enTransaction aStatus, const std::string& aMsg);
-    virtual void mTransactionEnd() {}
+    virtual void mTransactionEnd();
     virtual void mTransactionCallback(int aResult);
 };

@@ -22,10 +22,12 @@ public:
     static inline const std::string cPRIVACY_POLICY_PATH = "/home/privacy-policy/";
 
     // The maker's pages on the two social networks (main screen buttons).
-    // Default: "https://twitter.com/trijumpgame"
-    static inline const std::string cTWITTER_PAGE_URL = "https://twitter.com/trijumpgame";
-    // Default: "https://www.facebook.com/trijumpgame"
-    static inline const std::string cFACEBOOK_PAGE_URL = "https://www.facebook.com/trijumpgame";
+    // Empty: this build has no page there, and the main screen hides the
+    // button.
+    // Default: ""
+    static inline const std::string cTWITTER_PAGE_URL = "";
+    // Default: ""
+    static inline const std::string cFACEBOOK_PAGE_URL = "";
 
     // The game's one leaderboard, as the Android game services console
     // issued it. Scores are posted here whatever board name the caller gives.

@@ -226,6 +226,19 @@ TEST_F(ShareScreenshot, InTheEditorWritesTheFileButStartsNoIntent) {
     EXPECT_TRUE(java.calls.empty());
 }
 
+TEST_F(ShareScreenshot, ATextureWithoutPixelsKeepsTheEarlierFileAndOffersNothing) {
+    t.world.application().isEditor = true;
+    clAndroidTools::ShareScreenshot(red, "", "");
+    t.world.application().isEditor = false;
+    tj::Texture unloaded{4, 4};
+    unloaded.unload();
+    clAndroidTools::ShareScreenshot(unloaded, "msg", "subject");
+    EXPECT_EQ(tj::Files::readAllBytes(file()), red.encodeToPNG());
+    EXPECT_TRUE(java.calls.empty());
+    ASSERT_EQ(t.lines().size(), 1u);
+    EXPECT_EQ(t.lines()[0].rfind("ERROR: clAndroidTools::ShareScreenshot -> ", 0), 0u) << t.lines()[0];
+}
+
 TEST_F(ShareScreenshot, AFailedWriteIsLoggedAndOffersNothing) {
     t.world.application().persistentDataPath = dir + "/missing/folder";
     clAndroidTools::ShareScreenshot(red, "msg", "subject");

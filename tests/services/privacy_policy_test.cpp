@@ -7,6 +7,7 @@
 #include "messaging/clNotificationCenter.h"
 #include "platform/Application.h"
 #include "platform/SceneObject.h"
+#include "platform/Url.h"
 #include "services/clPrivacyPolicy.h"
 #include "services/clServiceSettings.h"
 
@@ -36,6 +37,7 @@ TEST_F(PrivacyPolicy, OpensThePageOnlyWhileListening) {
     post();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://" + clServiceSettings::cPRIVACY_POLICY_HOST + "/home/privacy-policy/");
+    EXPECT_TRUE(tj::isWebAddress(opened[0])) << "the system's opener would refuse it";
 
     t.world.destroy(&menuItem);
     t.step();
