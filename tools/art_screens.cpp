@@ -9,6 +9,30 @@
 #include "art_screens.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+#pragma GCC diagnostic ignored "-Wuseless-cast"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include "stb_truetype.h"
+#pragma GCC diagnostic pop
 
 namespace tj::art {
 
@@ -277,6 +301,234 @@ Color arrowDownAt(vec2 p, float pix) {
     return stroke(d + 0.09f, pix, 0.09f, 0.07f);
 }
 
+// --- the in-game bar and its two icons ----------------------------------
+
+// The bar hangs from the top edge, its upper half beyond the screen: walnut
+// planks down to a honey inlay and a dark lower rim, then a short shadow
+// falling on the board.
+Color hudBarAt(vec2 p, float pix) {
+    constexpr float kBottom = 0.108f;  // the wood's lower edge; the sprite ends at 0.125
+    Color out = straight(vec3(0.04f, 0.02f, 0.01f), 0.55f * (1.0f - smooth(kBottom, 0.125f, p.y)));
+    const float cover = inside(p.y - kBottom, pix);
+    if (cover <= 0.0f) return out;
+    vec3 c = wood(vec2(p.x * 0.5f, p.y * 1.6f), kWalnutLight, kWalnutDark, 1.0f, 51u);
+    // Lit from above: the lower bevel turns away from the light.
+    c *= 1.0f - 0.45f * smooth(kBottom - 0.018f, kBottom, p.y);
+    const float line = inside(std::abs(p.y - (kBottom - 0.026f)) - 0.0022f, pix);
+    c = glm::mix(c, kInlay, line * 0.8f);
+    return over(out, straight(glm::clamp(c, vec3(0.0f), vec3(1.0f)), cover));
+}
+
+// A small honey disc carrying a dark glyph, like the options' switches.
+template <class Glyph>
+Color iconDisc(vec2 p, float pix, const Glyph& glyphSd) {
+    auto sd = [](vec2 q) { return sdCircle(q, 0.86f); };
+    Color c = plate(p, pix, sd, kHoneyLight, kHoneyDark, kHoneyRim, 0.6f, 61u, 0.16f, 0.045f);
+    return over(c, ink(glyphSd(p), pix));
+}
+
+// Most of a ring, open at the upper right, with an arrowhead at its end
+// pointing on round clockwise.
+Color restartIconAt(vec2 p, float pix) {
+    return iconDisc(p, pix, [](vec2 q) {
+        constexpr float kR = 0.42f, kWidth = 0.085f;
+        // Angles in sprite space (y down): the ring starts above right and
+        // runs clockwise round to the top.
+        const float a = std::atan2(q.y, q.x);
+        const float gapStart = -1.75f, gapEnd = -0.55f;  // the open part, radians
+        float d;
+        if (a > gapStart && a < gapEnd) {
+            const vec2 e1 = kR * vec2(std::cos(gapStart), std::sin(gapStart));
+            const vec2 e2 = kR * vec2(std::cos(gapEnd), std::sin(gapEnd));
+            d = std::min(glm::length(q - e1), glm::length(q - e2)) - kWidth;
+        } else {
+            d = std::abs(glm::length(q) - kR) - kWidth;
+        }
+        // The head sits on the ring's end at the top, pointing on into the gap.
+        const vec2 at = kR * vec2(std::cos(gapStart), std::sin(gapStart));
+        const vec2 tangent(-std::sin(gapStart), std::cos(gapStart));  // clockwise on screen
+        const vec2 normal(-tangent.y, tangent.x);
+        const vec2 head[3] = {at + tangent * 0.22f, at + normal * 0.19f - tangent * 0.03f,
+                              at - normal * 0.19f - tangent * 0.03f};
+        return std::min(d, sdConvex(q, head) - 0.01f);
+    });
+}
+
+Color pauseIconAt(vec2 p, float pix) {
+    return iconDisc(p, pix, [](vec2 q) {
+        const float left = sdRoundBox(q - vec2(-0.17f, 0.0f), vec2(0.09f, 0.34f), 0.04f);
+        const float right = sdRoundBox(q - vec2(0.17f, 0.0f), vec2(0.09f, 0.34f), 0.04f);
+        return std::min(left, right);
+    });
+}
+
+// --- the boot splash ----------------------------------------------------
+
+// A line of text as a distance field (pixels, positive inside), from the
+// font the game itself uses. Empty where the font cannot be read; the
+// splash is then drawn without its words.
+struct TextField {
+    int width = 0;
+    int height = 0;
+    std::vector<float> inside;  // top row first
+
+    float at(float x, float y) const {
+        if (width == 0) return -1e3f;
+        x = std::clamp(x, 0.0f, static_cast<float>(width - 1));
+        y = std::clamp(y, 0.0f, static_cast<float>(height - 1));
+        const int x0 = std::min(static_cast<int>(x), width - 2), y0 = std::min(static_cast<int>(y), height - 2);
+        const float tx = x - static_cast<float>(x0), ty = y - static_cast<float>(y0);
+        auto v = [&](int xx, int yy) {
+            return inside[static_cast<size_t>(yy) * static_cast<size_t>(width) + static_cast<size_t>(xx)];
+        };
+        const float top = v(x0, y0) + (v(x0 + 1, y0) - v(x0, y0)) * tx;
+        const float bottom = v(x0, y0 + 1) + (v(x0 + 1, y0 + 1) - v(x0, y0 + 1)) * tx;
+        return top + (bottom - top) * ty;
+    }
+};
+
+std::vector<unsigned char> readFont() {
+#ifdef TRIJUMP_ART_FONT
+    std::ifstream in(TRIJUMP_ART_FONT, std::ios::binary);
+    if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::fprintf(stderr, "trijump_gen_art: cannot read the font %s; the splash has no title\n", TRIJUMP_ART_FONT);
+#endif
+    return {};
+}
+
+// Lays aText out at aPixelHeight on one line, its field padded by aPad.
+TextField textField(const std::vector<unsigned char>& aFont, const char* aText, float aPixelHeight, int aPad) {
+    TextField field;
+    stbtt_fontinfo info;
+    if (aFont.empty() || !stbtt_InitFont(&info, aFont.data(), stbtt_GetFontOffsetForIndex(aFont.data(), 0)))
+        return field;
+    const float scale = stbtt_ScaleForPixelHeight(&info, aPixelHeight);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    float pen = static_cast<float>(aPad);
+    std::vector<float> pens;
+    for (const char* c = aText; *c; ++c) {
+        pens.push_back(pen);
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, *c, &advance, &bearing);
+        pen += static_cast<float>(advance) * scale;
+        if (c[1]) pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, c[0], c[1])) * scale;
+    }
+    field.width = static_cast<int>(std::ceil(pen)) + aPad;
+    field.height = static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * scale)) + 2 * aPad;
+    const float pad = static_cast<float>(aPad);
+    field.inside.assign(static_cast<size_t>(field.width) * static_cast<size_t>(field.height), -pad);
+    const float baseline = pad + static_cast<float>(ascent) * scale;
+    const float perPixel = 127.0f / pad;
+    size_t i = 0;
+    for (const char* c = aText; *c; ++c, ++i) {
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, *c, aPad, 128, perPixel, &w, &h, &xoff, &yoff);
+        if (!sdf) continue;
+        const int ox = static_cast<int>(std::lround(pens[i])) + xoff, oy = static_cast<int>(std::lround(baseline)) + yoff;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int fx = ox + x, fy = oy + y;
+                if (fx < 0 || fy < 0 || fx >= field.width || fy >= field.height) continue;
+                float& dst = field.inside[static_cast<size_t>(fy) * static_cast<size_t>(field.width) +
+                                          static_cast<size_t>(fx)];
+                const float d = (static_cast<float>(sdf[y * w + x]) - 128.0f) / perPixel;
+                dst = std::max(dst, d);
+            }
+        stbtt_FreeSDF(sdf, nullptr);
+    }
+    return field;
+}
+
+struct SplashWords {
+    TextField title;
+    TextField tagline;
+};
+
+constexpr int kSplashWidth = 1152;
+constexpr int kSplashHeight = 1536;
+constexpr float kSplashPixel = 2.0f / static_cast<float>(kSplashWidth);  // one pixel, in sprite units
+
+// Text centred at aCentre (sprite units), emboldened by aBold pixels: a soft
+// dark shadow below right, then the letters in aColour.
+Color wordsOver(Color c, vec2 p, const TextField& f, vec2 aCentre, float aBold, vec3 aColour, float aShadow) {
+    if (f.width == 0) return c;
+    auto depth = [&](vec2 q) {
+        const vec2 px = (q - aCentre) / kSplashPixel + vec2(static_cast<float>(f.width), static_cast<float>(f.height)) * 0.5f;
+        return f.at(px.x, px.y) + aBold;
+    };
+    const float shade = clamp01((depth(p - vec2(0.006f, 0.012f)) + 4.0f) / 8.0f);
+    c = over(c, straight(vec3(0.06f, 0.03f, 0.01f), shade * aShadow));
+    return over(c, straight(aColour, clamp01(depth(p) + 0.5f)));
+}
+
+// A peg of turned honey wood seen from above, or its empty hole.
+Color pegAt(vec2 q, float r, bool full, float pix) {
+    // The hole: a dark cup with a lighter lower lip.
+    const float dh = glm::length(q) - r;
+    Color c = straight(vec3(0.10f, 0.05f, 0.02f), inside(dh, pix) * 0.95f);
+    const float lip = inside(std::abs(dh + r * 0.06f) - r * 0.06f, pix) * clamp01(q.y / r + 0.3f);
+    c = over(c, straight(vec3(0.55f, 0.36f, 0.18f), lip * 0.7f));
+    if (!full) return c;
+    const vec2 s = q - vec2(r * 0.1f, r * 0.16f);
+    c = over(c, straight(vec3(0.05f, 0.02f, 0.0f), 0.5f * (1.0f - smooth(-r * 0.1f, r * 0.25f, glm::length(s) - r * 0.8f))));
+    const float dp = glm::length(q) - r * 0.84f;
+    const float cover = inside(dp, pix);
+    if (cover <= 0.0f) return c;
+    const float t = clamp01(glm::length(q) / (r * 0.84f));
+    const float dome = std::sqrt(std::max(0.0f, 1.0f - t * t));
+    const vec3 n = glm::normalize(vec3(q / (r * 0.84f), dome + 0.35f));
+    const float diffuse = clamp01(glm::dot(n, glm::normalize(vec3(-0.5f, -0.62f, 0.75f))));
+    vec3 col = glm::mix(kHoneyDark * 0.65f, kHoneyLight, diffuse);
+    // Turning rings on the crown.
+    col *= 1.0f - 0.06f * std::sin(glm::length(q) / r * 38.0f);
+    const float spec = std::pow(clamp01(glm::dot(n, glm::normalize(vec3(-0.25f, -0.31f, 1.0f)))), 30.0f);
+    col = glm::mix(col, vec3(1.0f, 0.97f, 0.88f), spec * 0.5f);
+    return over(c, straight(glm::clamp(col, vec3(0.0f), vec3(1.0f)), cover));
+}
+
+// The splash: the game's title on a framed plaque above a triangle of pegs
+// with the middle of its third row empty, all on dark walnut, like the main
+// menu it gives way to.
+Color splashAt(vec2 p, float pix, const SplashWords& words) {
+    // Grain running down the picture, darker towards the edges.
+    vec3 bg = wood(vec2(p.y * 0.45f, p.x * 0.9f), vec3(0.40f, 0.23f, 0.12f), vec3(0.17f, 0.09f, 0.04f), 1.0f, 71u);
+    bg *= 1.0f - 0.42f * smooth(0.5f, 1.7f, glm::length(p * vec2(1.0f, 0.75f) - vec2(-0.1f, -0.25f)));
+    Color c = straight(bg);
+
+    // The plaque.
+    // Within half a width of the centre line, like the menus' content, so a
+    // narrow phone still shows it whole (the sprite is wider than the view).
+    const vec2 plaqueCentre(0.0f, -0.66f);
+    const vec2 half(0.5f, 0.2f);
+    auto outer = [&](vec2 q) { return sdRoundBox(q - plaqueCentre, half, 0.075f); };
+    auto inner = [&](vec2 q) { return sdRoundBox(q - plaqueCentre, half - vec2(0.03f), 0.05f); };
+    c = over(c, plate(p, pix, outer, kHoneyLight, kHoneyDark, kHoneyRim, 1.0f, 72u, 0.025f, 0.006f));
+    const float cover = inside(inner(p), pix);
+    if (cover > 0.0f) {
+        vec3 w = wood(p, kWalnutLight, kWalnutDark, 1.0f, 73u);
+        const float lit = bevelLight(p, 0.03f, inner);
+        w = lit > 0.0f ? glm::mix(w, vec3(0.0f), lit * 0.5f) : glm::mix(w, vec3(1.0f, 0.9f, 0.7f), -lit * 0.25f);
+        c = over(c, straight(w, cover));
+    }
+    c = wordsOver(c, p, words.title, plaqueCentre + vec2(0.0f, -0.03f), 2.0f, vec3(1.0f, 0.94f, 0.80f), 0.85f);
+    c = wordsOver(c, p, words.tagline, plaqueCentre + vec2(0.0f, 0.125f), 0.4f, vec3(0.93f, 0.84f, 0.68f), 0.6f);
+
+    // The triangle of holes, the game's opening position.
+    const float step = 0.215f;
+    const vec2 top(0.0f, -0.1f);
+    int id = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int k = 0; k <= row; ++k, ++id) {
+            const vec2 at = top + vec2((static_cast<float>(k) - static_cast<float>(row) * 0.5f) * step,
+                                       static_cast<float>(row) * step * 0.866f);
+            const vec2 q = p - at;
+            if (std::abs(q.x) > step * 0.6f || std::abs(q.y) > step * 0.6f) continue;
+            c = over(c, pegAt(q, step * 0.36f, id != 4, pix));
+        }
+    return c;
+}
+
 template <class Shade>
 std::function<void(Canvas&, int, int)> rows(int n, Shade shade) {
     return [n, shade](Canvas& c, int y0, int y1) { renderRows(c, y0, y1, n, shade); };
@@ -285,6 +537,10 @@ std::function<void(Canvas&, int, int)> rows(int n, Shade shade) {
 }  // namespace
 
 std::vector<ScreenArt> screenArt() {
+    // Laid out once, before the rows are drawn on several threads.
+    const std::vector<unsigned char> font = readFont();
+    auto words = std::make_shared<const SplashWords>(
+        SplashWords{textField(font, "Trijump", 122.0f, 12), textField(font, "the triangle peg puzzle", 31.0f, 6)});
     return {
         {"screen_button", 512, 144, rows(3, buttonAt)},
         {"screen_button_round", 192, 192, rows(3, roundButtonAt)},
@@ -297,6 +553,11 @@ std::vector<ScreenArt> screenArt() {
         {"screen_tutorial_back", 448, 360, rows(2, tutorialBackAt)},
         {"screen_tutorial_arc", 352, 100, rows(4, arcAt)},
         {"screen_arrow_down", 96, 96, rows(4, arrowDownAt)},
+        {"hud_bar", 2560, 320, rows(2, hudBarAt)},
+        {"icon_restart", 128, 128, rows(4, restartIconAt)},
+        {"icon_pause", 128, 128, rows(4, pauseIconAt)},
+        {"splash", kSplashWidth, kSplashHeight,
+         rows(2, [words](vec2 p, float pix) { return splashAt(p, pix, *words); })},
     };
 }
 

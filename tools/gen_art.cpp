@@ -27,6 +27,7 @@
 
 #include "art_canvas.h"
 #include "art_screens.h"
+#include "art_ui.h"
 
 namespace tj::art {
 
@@ -598,6 +599,7 @@ std::vector<Job> jobs() {
     list.push_back({"chip", 32, 32, sampled(4, chipAt)});
     list.push_back({"spark", 32, 32, sampled(4, sparkAt)});
     for (ScreenArt& art : screenArt()) list.push_back({art.name, art.width, art.height, std::move(art.drawRows)});
+    for (ScreenArt& art : popupArt()) list.push_back({art.name, art.width, art.height, std::move(art.drawRows)});
     return list;
 }
 

@@ -31,7 +31,7 @@ void popupOk(const std::string& aCaption, const std::string& aMessage, const std
 
 }  // namespace
 
-const std::string clSubOptions::cCREDITS_LINE = "Trijump " + clGameDefs::cVERSION + "  -  made with care by the Trijump team";
+const std::string clSubOptions::cCREDITS_LINE = "Trijump " + clGameDefs::cVERSION + "\nmade with care by the Trijump team";
 
 void clSubOptions::onStart() {
     if (txtCopyright) txtCopyright->text = cCREDITS_LINE;

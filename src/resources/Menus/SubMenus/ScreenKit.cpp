@@ -122,7 +122,7 @@ void addBackdrop(tj::SceneObject& aRoot) {
     if (sprite.texture) sprite.color = glm::vec4(0.78f, 0.74f, 0.70f, 1.0f);
 }
 
-void addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSize) {
+void addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSize, unsigned aFullHoles) {
     tj::SceneObject& o = addNode(aParent, "Pegs", aPosition);
     const float rowStep = aPegSize * 0.866f;
     int id = 0;
@@ -131,8 +131,7 @@ void addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSiz
             const float x = (static_cast<float>(k) - static_cast<float>(row) * 0.5f) * aPegSize;
             const float y = (2.0f - static_cast<float>(row)) * rowStep;
             tj::SceneObject& peg = addNode(o, "Peg" + std::to_string(id), glm::vec3(x, y, -0.01f));
-            // The game's opening: the middle of the third row is empty.
-            const bool empty = id == 4;
+            const bool empty = (aFullHoles & (1u << id)) == 0;
             addSprite(peg, empty ? "set1_empty_idle" : "set1_full_idle", glm::vec2(aPegSize * 0.92f),
                       empty ? glm::vec4(0.22f, 0.14f, 0.08f, 1.0f) : glm::vec4(0.86f, 0.66f, 0.36f, 1.0f));
         }
@@ -156,7 +155,10 @@ bool scoresAvailable() {
     return tj::socialService().available() && !clGameCenterWrapper::cANDROID_LEADERBOARD_ID.empty();
 }
 
-bool storeAvailable() { return clGameRefs::pIAPManager.get() != nullptr; }
+bool storeAvailable() {
+    const clIAPManager* store = clGameRefs::pIAPManager.get();
+    return store && store->mHasStore();
+}
 
 bool pageConfigured(const std::string& aAddress) { return !aAddress.empty(); }
 

@@ -66,15 +66,19 @@ clMenuPositionComponent& addPivot(tj::SceneObject& aRoot, glm::vec3 aHidden);
 void addBackdrop(tj::SceneObject& aRoot);
 // The title "Trijump" over a small triangle of pegs.
 void addTitle(tj::SceneObject& aParent, glm::vec3 aPosition);
-// A triangle of fifteen holes with every peg but one, aPegSize apart.
-void addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSize);
+// The game's opening: every hole full but the middle of the third row.
+inline constexpr unsigned kOpeningHoles = 0x7FFFu & ~(1u << 4);
+// A triangle of fifteen holes aPegSize apart; bit i of aFullHoles puts a
+// peg in hole i (row by row from the top).
+void addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSize,
+                    unsigned aFullHoles = kOpeningHoles);
 // Puts the screen and everything under it on the menu camera's layer.
 void finish(tj::SceneObject& aRoot);
 
 // Whether the screens offer the buttons of each outside service: only where
 // the service can do something here.
 bool scoresAvailable();      // a social service with a leaderboard
-bool storeAvailable();       // a purchase manager, so a store, is present
+bool storeAvailable();       // a purchase manager with a store behind it
 bool pageConfigured(const std::string& aAddress);
 
 }  // namespace screens

@@ -23,37 +23,49 @@ TJ_TEMPLATE("Menus/SubMenus/SubMain", root) {
     screen.pMainPivot = &pivot;
     tj::SceneObject& content = pivot.object();
 
-    addTitle(content, glm::vec3(0.0f, 3.0f, 0.0f));
-    addPegTriangle(content, glm::vec3(0.0f, 0.85f, 0.0f), 0.42f);
+    // The service rows that are offered fill the places under Options from
+    // the top; with none the column moves down a little to stay centred.
+    const bool scores = scoresAvailable();
+    const bool store = storeAvailable();
+    const bool twitter = pageConfigured(clServiceSettings::cTWITTER_PAGE_URL);
+    const bool facebook = pageConfigured(clServiceSettings::cFACEBOOK_PAGE_URL);
+    const bool serviceRow = scores || store;
+    const bool socialRow = twitter || facebook;
+    const float lift = serviceRow || socialRow ? 0.0f : -0.35f;
+    constexpr float firstRow = -3.55f;
+    constexpr float secondRow = -4.3f;
+    const float serviceY = firstRow;
+    const float socialY = serviceRow ? secondRow : firstRow;
 
-    tj::SceneObject& play = addNode(content, "PlayPulse", glm::vec3(0.0f, -1.05f, 0.0f));
+    addTitle(content, glm::vec3(0.0f, 3.0f + lift, 0.0f));
+    addPegTriangle(content, glm::vec3(0.0f, 0.85f + lift, 0.0f), 0.42f);
+
+    tj::SceneObject& play = addNode(content, "PlayPulse", glm::vec3(0.0f, -1.05f + lift, 0.0f));
     addPulse(play);
     addButton(play, "BtnPlay", "NTF_BTN_PLAY", "Play", glm::vec3(0.0f), glm::vec2(3.3f, 1.15f), ButtonLook::Wide,
               0.62f);
-    addButton(content, "BtnOptions", "NTF_BTN_OPTIONS", "Options", glm::vec3(0.0f, -2.5f, 0.0f),
+    addButton(content, "BtnOptions", "NTF_BTN_OPTIONS", "Options", glm::vec3(0.0f, -2.5f + lift, 0.0f),
               glm::vec2(2.9f, 0.85f));
 
-    constexpr float serviceRow = -3.55f;
-    constexpr float socialRow = -4.3f;
     const glm::vec2 serviceSize(2.05f, 0.66f);
     tj::SceneObject& android = addNode(content, "AndroidPivot", glm::vec3(0.0f));
-    addButton(android, "BtnScores", "NTF_BTN_SCORES", "Scores", glm::vec3(-1.1f, serviceRow, 0.0f), serviceSize,
+    addButton(android, "BtnScores", "NTF_BTN_SCORES", "Scores", glm::vec3(-1.1f, serviceY, 0.0f), serviceSize,
               ButtonLook::Wide, 0.32f);
-    android.setActive(scoresAvailable());
+    android.setActive(scores);
     screen.AndroidPivot = &android;
 
     tj::SceneObject& noAds = addNode(content, "NoAdsPivot", glm::vec3(0.0f));
-    addButton(noAds, "BtnNoAds", "NTF_BTN_NO_ADS", "No ads", glm::vec3(1.1f, serviceRow, 0.0f), serviceSize,
+    addButton(noAds, "BtnNoAds", "NTF_BTN_NO_ADS", "No ads", glm::vec3(1.1f, serviceY, 0.0f), serviceSize,
               ButtonLook::Wide, 0.32f);
-    noAds.setActive(storeAvailable());
+    noAds.setActive(store);
     screen.NoAdsPivot = &noAds;
 
-    tj::SceneObject& twitter = addButton(content, "BtnTwitter", "BTN_TWEETER", "Twitter",
-                                         glm::vec3(-1.1f, socialRow, 0.0f), serviceSize, ButtonLook::Wide, 0.3f);
-    twitter.setActive(pageConfigured(clServiceSettings::cTWITTER_PAGE_URL));
-    tj::SceneObject& facebook = addButton(content, "BtnFacebook", "BTN_FACEBOOK", "Facebook",
-                                          glm::vec3(1.1f, socialRow, 0.0f), serviceSize, ButtonLook::Wide, 0.3f);
-    facebook.setActive(pageConfigured(clServiceSettings::cFACEBOOK_PAGE_URL));
+    tj::SceneObject& twitterButton = addButton(content, "BtnTwitter", "BTN_TWEETER", "Twitter",
+                                               glm::vec3(-1.1f, socialY, 0.0f), serviceSize, ButtonLook::Wide, 0.3f);
+    twitterButton.setActive(twitter);
+    tj::SceneObject& facebookButton = addButton(content, "BtnFacebook", "BTN_FACEBOOK", "Facebook",
+                                                glm::vec3(1.1f, socialY, 0.0f), serviceSize, ButtonLook::Wide, 0.3f);
+    facebookButton.setActive(facebook);
 
     finish(root);
 }

@@ -53,8 +53,10 @@ TJ_TEMPLATE("Menus/SubMenus/SubOptions", root) {
               wide, ButtonLook::Wide, 0.36f);
     tj::SceneObject& restore = addButton(content, "BtnRestore", "NTF_RESTORE_PURCHASES_BTN", "Restore purchases",
                                          glm::vec3(0.0f, -1.05f, 0.0f), wide, ButtonLook::Wide, 0.33f);
-    restore.setActive(storeAvailable());
-    addButton(content, "BtnBack", "NTF_BACK_BTN_PRESSED", "Back", glm::vec3(0.0f, -2.25f, 0.0f),
+    const bool store = storeAvailable();
+    restore.setActive(store);
+    // Back takes the restore's place when there is none, so no gap is left.
+    addButton(content, "BtnBack", "NTF_BACK_BTN_PRESSED", "Back", glm::vec3(0.0f, store ? -2.25f : -1.6f, 0.0f),
               glm::vec2(2.6f, 0.9f));
 
     tj::TextLabel& credits = addLabel(content, "Credits", "", glm::vec3(0.0f, -3.4f, -0.05f), 0.2f, kCreamSoft);

@@ -51,8 +51,8 @@ TJ_TEMPLATE("Menus/SubMenus/SubTutorial", root) {
     addRow(picture, "After", -0.92f, {false, false, true});
 
     tj::TextLabel& rule = addLabel(content, "Rule",
-                                   "Touch a peg, then the empty hole two steps away: the peg jumps "
-                                   "and the peg it jumps over is taken off.\nLeave a single peg to win!",
+                                   "Touch a peg, then the empty hole\ntwo steps away. It jumps there,\n"
+                                   "and the peg it jumps is taken off.\nLeave a single peg to win!",
                                    glm::vec3(0.0f, -0.75f, -0.05f), 0.25f, kCream);
     rule.wrapWidth = 3.8f;
     rule.lineSpacing = 1.1f;

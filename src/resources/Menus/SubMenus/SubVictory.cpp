@@ -1,6 +1,7 @@
 // "Menus/SubMenus/SubVictory": shown over the solved board (and the
 // manager's shadow). A walnut panel drops in from above: a caption between
-// two stars, the attempts sentence on two lines, retry and menu.
+// two stars, the attempts sentence on two lines, a triangle with its one
+// peg left, retry and menu.
 
 #include "menus/clSubVictory.h"
 #include "platform/Render.h"
@@ -34,11 +35,14 @@ TJ_TEMPLATE("Menus/SubMenus/SubVictory", root) {
     attempts.lineSpacing = 1.15f;
     screen.pAttempts = &attempts;
 
-    tj::SceneObject& retry = addNode(content, "RetryPulse", glm::vec3(0.0f, -0.45f, 0.0f));
+    // The goal reached: a single peg left in the triangle.
+    addPegTriangle(content, glm::vec3(0.0f, 0.44f, -0.02f), 0.25f, 1u << 0);
+
+    tj::SceneObject& retry = addNode(content, "RetryPulse", glm::vec3(0.0f, -0.72f, 0.0f));
     addPulse(retry, 0.04f);
     addButton(retry, "BtnRetry", "NTF_RETRY_BTN", "Retry", glm::vec3(0.0f), glm::vec2(3.2f, 0.95f),
               ButtonLook::Wide, 0.44f);
-    addButton(content, "BtnMenu", "NTF_GO_MENU_BTN", "Menu", glm::vec3(0.0f, -1.65f, 0.0f), glm::vec2(3.2f, 0.85f));
+    addButton(content, "BtnMenu", "NTF_GO_MENU_BTN", "Menu", glm::vec3(0.0f, -1.87f, 0.0f), glm::vec2(3.2f, 0.85f));
 
     finish(root);
 }

@@ -1,0 +1,237 @@
+// The popups' art. A popup is a light card laid over the walnut screens:
+// cream maple with a walnut rim and a honey inlay, so that its dark caption
+// and message read at a glance. Its main button is deep amber with light
+// text, the others tan with dark text; both are dark enough, or light
+// enough, for their labels to stand out.
+//
+// Shading functions take points in -1..1 across the width (y down) and the
+// size of one pixel in those units. World sizes are converted with the
+// texture's own width, so each image matches its sprite exactly.
+
+#include "art_ui.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace tj::art {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+// Pixels per world unit: twice the design screen's 1024 pixels over the
+// menu camera's 9.6 units.
+constexpr float kPixelsPerUnit = 2.0f * 1024.0f / 9.6f;
+
+const vec2 kToLight = glm::normalize(vec2(-0.55f, -0.8f));
+const vec3 kShadowInk(0.05f, 0.025f, 0.01f);
+
+int pixels(float aUnits) { return static_cast<int>(std::lround(aUnits * kPixelsPerUnit)); }
+
+float sdRoundBox(vec2 p, vec2 half, float r) {
+    const vec2 q = glm::abs(p) - half + vec2(r);
+    return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+float inside(float d, float pix) { return clamp01(0.5f - d / pix); }
+
+// Long, quiet grain: the panels should look made, not busy.
+vec3 grain(vec2 p, vec3 light, vec3 dark, float scale, uint32_t seed) {
+    const float n = fbm(p.x * 1.2f * scale, p.y * 6.0f * scale, 4, seed);
+    const float streak = noise(p.x * 30.0f * scale, p.y * 140.0f * scale, seed + 3u);
+    return glm::mix(dark, light, clamp01(0.62f + 0.3f * n + 0.12f * (streak - 0.5f)));
+}
+
+// Brightens the edge facing the light and darkens the other, over a band
+// `bevel` wide inside the shape.
+template <class Sd>
+float bevelLight(vec2 p, float bevel, const Sd& sd) {
+    const float d = sd(p);
+    if (d > 0.0f || d < -bevel) return 0.0f;
+    const float e = 0.002f;
+    vec2 g(sd(p + vec2(e, 0.0f)) - sd(p - vec2(e, 0.0f)), sd(p + vec2(0.0f, e)) - sd(p - vec2(0.0f, e)));
+    const float len = glm::length(g);
+    if (len < 1e-6f) return 0.0f;
+    const float ramp = 1.0f - clamp01(-d / bevel);
+    return glm::dot(g / len, kToLight) * (0.3f + 0.7f * ramp);
+}
+
+struct stPlateLook {
+    vec3 light, dark, rim;
+    float grainScale;
+    uint32_t seed;
+    float bevel, rimWidth;          // texture units
+    vec2 shadowOffset;              // texture units, y down
+    float shadowSoftness, shadowAlpha;
+};
+
+// A rounded plate with grain, bevel, rim and a soft drop shadow that fits in
+// the texture's margin.
+template <class Sd>
+Color plate(vec2 p, float pix, const Sd& sd, const stPlateLook& look) {
+    const float d = sd(p);
+    const float fall = sd(p - look.shadowOffset);
+    Color out = straight(kShadowInk, look.shadowAlpha * (1.0f - smooth(-look.shadowSoftness * 0.3f, look.shadowSoftness, fall)));
+    const float cover = inside(d, pix);
+    if (cover <= 0.0f) return out;
+    vec3 c = grain(p, look.light, look.dark, look.grainScale, look.seed);
+    const float lit = bevelLight(p, look.bevel, sd);
+    c = lit > 0.0f ? glm::mix(c, vec3(1.0f, 0.97f, 0.9f), lit * 0.5f) : glm::mix(c, vec3(0.0f), -lit * 0.35f);
+    c = glm::mix(look.rim, c, inside(d + look.rimWidth, pix));
+    return over(out, straight(glm::clamp(c, vec3(0.0f), vec3(1.0f)), cover));
+}
+
+// --- the panel ------------------------------------------------------------
+
+// `aPanel` is the panel's world size; the texture adds `cMargin` around it.
+constexpr float cPanelMargin = 0.2f;
+
+std::function<void(Canvas&, int, int)> panelRows(vec2 aPanel, uint32_t aSeed) {
+    const float toTex = 2.0f / (aPanel.x + 2.0f * cPanelMargin);
+    const vec2 half = aPanel * 0.5f * toTex;
+    const float radius = 0.24f * toTex;
+    stPlateLook look{vec3(0.99f, 0.95f, 0.86f), vec3(0.93f, 0.85f, 0.70f), vec3(0.36f, 0.20f, 0.09f),
+                     0.7f,  aSeed,   0.07f * toTex, 0.05f * toTex, vec2(0.03f, 0.07f) * toTex,
+                     0.16f * toTex, 0.5f};
+    const float inlay = 0.16f * toTex, inlayWidth = 0.012f * toTex;
+    return [=](Canvas& c, int y0, int y1) {
+        auto sd = [=](vec2 q) { return sdRoundBox(q, half, radius); };
+        renderRows(c, y0, y1, 2, [=](vec2 p, float pix) {
+            Color col = plate(p, pix, sd, look);
+            const float d = sd(p);
+            const float line = inside(std::abs(d + inlay) - inlayWidth, pix);
+            if (line > 0.0f && d < 0.0f) col = over(col, straight(vec3(0.80f, 0.58f, 0.32f), line * 0.7f));
+            return col;
+        });
+    };
+}
+
+// --- buttons --------------------------------------------------------------
+
+constexpr float cButtonMargin = 0.1f;
+constexpr float cButtonHeight = 0.84f;
+
+std::function<void(Canvas&, int, int)> buttonRows(float aWidth, bool aPrimary) {
+    const float toTex = 2.0f / (aWidth + 2.0f * cButtonMargin);
+    const vec2 half = vec2(aWidth, cButtonHeight) * 0.5f * toTex;
+    const float radius = 0.22f * toTex;
+    const stPlateLook look =
+        aPrimary ? stPlateLook{vec3(0.88f, 0.47f, 0.15f), vec3(0.72f, 0.33f, 0.08f), vec3(0.36f, 0.15f, 0.03f),
+                               1.0f, 51u, 0.08f * toTex, 0.025f * toTex, vec2(0.015f, 0.04f) * toTex,
+                               0.08f * toTex, 0.45f}
+                 : stPlateLook{vec3(0.90f, 0.77f, 0.58f), vec3(0.80f, 0.65f, 0.45f), vec3(0.40f, 0.25f, 0.11f),
+                               1.0f, 52u, 0.08f * toTex, 0.025f * toTex, vec2(0.015f, 0.04f) * toTex,
+                               0.08f * toTex, 0.45f};
+    return [=](Canvas& c, int y0, int y1) {
+        auto sd = [=](vec2 q) { return sdRoundBox(q, half, radius); };
+        renderRows(c, y0, y1, 3, [=](vec2 p, float pix) {
+            Color col = plate(p, pix, sd, look);
+            // A soft sheen on the upper half, as on a lacquered plate.
+            const float d = sd(p);
+            if (d < 0.0f) {
+                const float sheen = 0.16f * clamp01(-p.y / half.y) * inside(d + 0.06f * toTex, pix);
+                col = over(col, straight(vec3(1.0f, 0.96f, 0.88f), sheen));
+            }
+            return col;
+        });
+    };
+}
+
+// --- badge, wheel, puck ---------------------------------------------------
+
+Color starAt(vec2 p, float pix) {
+    const float seg = 2.0f * kPi / 5.0f;
+    auto sd = [&](vec2 x) {
+        // Folded onto half of one point.
+        const float a = std::atan2(x.x, -x.y);
+        const float local = std::abs(std::fmod(a + kPi * 5.0f + seg * 0.5f, seg) - seg * 0.5f);
+        const vec2 q = glm::length(x) * vec2(std::sin(local), std::cos(local));
+        const vec2 tip(0.0f, 0.86f);
+        const vec2 notch = 0.38f * vec2(std::sin(seg * 0.5f), std::cos(seg * 0.5f));
+        const vec2 e = glm::normalize(notch - tip);
+        vec2 n(e.y, -e.x);
+        if (glm::dot(-tip, n) > 0.0f) n = -n;
+        return glm::dot(q - tip, n);
+    };
+    const float d = sd(p);
+    Color out = straight(kShadowInk, 0.45f * (1.0f - smooth(0.0f, 0.07f, sd(p - vec2(0.02f, 0.05f)))));
+    const float cover = inside(d, pix);
+    if (cover <= 0.0f) return out;
+    vec3 c = glm::mix(vec3(1.0f, 0.88f, 0.45f), vec3(0.88f, 0.56f, 0.16f), clamp01(0.5f + 0.5f * (p.y + p.x * 0.3f)));
+    const float a = std::atan2(p.x, -p.y);
+    c *= std::fmod(a + kPi * 5.0f + seg * 0.5f, seg) - seg * 0.5f < 0.0f ? 1.08f : 0.9f;
+    c = glm::mix(vec3(0.42f, 0.22f, 0.06f), c, inside(d + 0.04f, pix));
+    return over(out, straight(glm::clamp(c, vec3(0.0f), vec3(1.0f)), cover));
+}
+
+// Ten dots on a ring, bright at the head and fading along the tail. The
+// wheel turns clockwise, so the tail follows counter-clockwise behind the
+// head (at the top).
+Color spinnerAt(vec2 p, float pix) {
+    constexpr int kDots = 10;
+    Color out(0.0f);
+    for (int i = kDots - 1; i >= 0; --i) {
+        const float angle = kPi * 0.5f + static_cast<float>(i) * 2.0f * kPi / kDots;  // y up
+        const vec2 centre = 0.66f * vec2(std::cos(angle), -std::sin(angle));        // y down
+        const float radius = 0.17f - 0.008f * static_cast<float>(i);
+        const float d = glm::length(p - centre) - radius;
+        const float fade = 1.0f - 0.065f * static_cast<float>(i);
+        // Amber with a walnut rim, so that it reads on the cream panel and
+        // on the dark puck alike.
+        const vec3 c = glm::mix(vec3(0.42f, 0.20f, 0.05f), vec3(0.93f, 0.56f, 0.18f), inside(d + 0.04f, pix));
+        out = over(out, straight(c, inside(d, pix) * fade));
+    }
+    return out;
+}
+
+Color puckAt(vec2 p, float pix) {
+    // 1.7 units of puck in 2.1 of texture.
+    const float r = 1.7f / 2.1f;
+    const float d = glm::length(p) - r;
+    Color out = straight(kShadowInk, 0.5f * (1.0f - smooth(-0.02f, 0.16f, glm::length(p - vec2(0.02f, 0.06f)) - r)));
+    const float cover = inside(d, pix);
+    if (cover <= 0.0f) return out;
+    vec3 c = glm::mix(vec3(0.22f, 0.13f, 0.07f), vec3(0.12f, 0.07f, 0.035f), clamp01(0.5f + 0.6f * p.y));
+    // A thin honey ring just inside the edge.
+    c = glm::mix(c, vec3(0.80f, 0.58f, 0.32f), inside(std::abs(d + 0.05f) - 0.008f, pix) * 0.8f);
+    return over(out, straight(c, cover * 0.94f));
+}
+
+// White with a gentle vignette in alpha: the shadow's sprite colour gives
+// the veil its tone and strength. The sprite is 16 units wide and the view
+// about 9.6 units tall, so the view's edges lie near 0.6 of the half-size.
+Color veilAt(vec2 p, float) {
+    const float r = glm::length(p * vec2(1.0f, 0.85f)) / 0.6f;
+    return straight(vec3(1.0f), glm::mix(0.78f, 1.0f, smooth(0.25f, 1.0f, r)));
+}
+
+template <class Shade>
+std::function<void(Canvas&, int, int)> rows(int n, Shade shade) {
+    return [n, shade](Canvas& c, int y0, int y1) { renderRows(c, y0, y1, n, shade); };
+}
+
+}  // namespace
+
+std::vector<ScreenArt> popupArt() {
+    const vec2 panel(4.2f, 3.4f), tall(4.2f, 5.4f);
+    const float wide = 1.8f, narrow = 1.22f;
+    const int buttonH = pixels(cButtonHeight + 2.0f * cButtonMargin);
+    return {
+        {"ui_popup_panel", pixels(panel.x + 2.0f * cPanelMargin), pixels(panel.y + 2.0f * cPanelMargin),
+         panelRows(panel, 61u)},
+        {"ui_popup_panel_tall", pixels(tall.x + 2.0f * cPanelMargin), pixels(tall.y + 2.0f * cPanelMargin),
+         panelRows(tall, 62u)},
+        {"ui_button_primary", pixels(wide + 2.0f * cButtonMargin), buttonH, buttonRows(wide, true)},
+        {"ui_button_secondary", pixels(wide + 2.0f * cButtonMargin), buttonH, buttonRows(wide, false)},
+        {"ui_button_primary_narrow", pixels(narrow + 2.0f * cButtonMargin), buttonH, buttonRows(narrow, true)},
+        {"ui_button_secondary_narrow", pixels(narrow + 2.0f * cButtonMargin), buttonH, buttonRows(narrow, false)},
+        {"ui_icon_star", 224, 224, rows(4, starAt)},
+        {"ui_icon_spinner", 224, 224, rows(4, spinnerAt)},
+        {"ui_popup_puck", pixels(2.1f), pixels(2.1f), rows(2, puckAt)},
+        {"ui_popup_shadow", 128, 128, rows(1, veilAt)},
+    };
+}
+
+}  // namespace tj::art
