@@ -338,8 +338,12 @@ void World::frame(float frameSeconds, std::span<const InputEvent> events) {
     render_->frame().gui = gui_->commands();
 
     // 8. End of frame.
+    const uint64_t destroyedBefore = destroyedCount_;
     endOfFrame();
     inFrame_ = false;
+    // The draw list points at renderers and labels: when some went at the
+    // end of the frame, list what is left, so that nothing drawn is gone.
+    if (destroyedCount_ != destroyedBefore) render_->build(screen_, render_->frame());
 }
 
 const RenderFrame& World::renderFrame() const { return render_->frame(); }
@@ -377,6 +381,7 @@ void World::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 void World::destroyNow(ObjectId id) {
     SceneObject* target = get(id);
     if (!target) return;
+    ++destroyedCount_;
     std::vector<SceneObject*>& tree = destroyTree_;
     tree.clear();
     collectTree(*target, tree);

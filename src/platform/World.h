@@ -166,6 +166,7 @@ private:
     std::vector<Script*> pendingCreate_;    // onCreate deferred by a build
     std::vector<ObjectId> destroyQueue_;
     std::vector<ObjectId> destroyBatch_;      // storage reused by each end of frame
+    uint64_t destroyedCount_ = 0;            // objects destroyed so far
     std::vector<SceneObject*> destroyTree_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "platform/Camera.h"
+#include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Script.h"
@@ -170,6 +172,24 @@ TEST(FrameLoopDestroy, WeakHandlesGoNullAtEndOfFrameOnly) {
     auto& again = t.world.createObject("C");
     EXPECT_EQ(again.id().index, ho.owner().index);
     EXPECT_FALSE(ho);
+}
+
+// The frame's draw list is read after the frame, by the backend: it must
+// not name a label or sprite that went at the end of that frame.
+TEST(FrameLoopDestroy, TheDrawListHoldsNothingDestroyed) {
+    tjtest::TestWorld t;
+    t.world.setScreenSize({100, 100});
+    t.world.createObject("Cam").addComponent<tj::Camera>();
+    auto& label = t.world.createObject("Label");
+    label.addComponent<tj::TextLabel>().text = "gone";
+    auto& sprite = t.world.createObject("Sprite");
+    sprite.addComponent<tj::SpriteRenderer>().size = {1.0f, 1.0f};
+    t.step();
+    ASSERT_EQ(t.world.renderFrame().items.size(), 2u);
+    t.world.destroy(&label);
+    t.step();
+    ASSERT_EQ(t.world.renderFrame().items.size(), 1u);
+    EXPECT_EQ(t.world.renderFrame().items[0].kind, tj::DrawItem::Kind::Sprite);
 }
 
 TEST(FrameLoopDestroy, HandlesFromAnotherWorldNeverResolve) {
