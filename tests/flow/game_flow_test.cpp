@@ -22,6 +22,8 @@
 #include "menus/clMenuManager.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "TestWorld.h"
+#include "platform/Application.h"
 #include "support/GameSession.h"
 
 namespace {
@@ -280,6 +282,11 @@ TEST(Boot, LoaderStepsOnePerFrameAndHandsOverAfterTheCover) {
     int coverFrame = -1, startFrame = -1, loaderGoneFrame = -1, splashGoneFrame = -1;
     for (int f = 0; f < 300 && splashGoneFrame < 0; ++f) {
         s.frame();
+        if (f == 0) {
+            const tj::SceneObject* picture = w.find("Splash") ? w.find("Splash")->child("Picture") : nullptr;
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(picture->activeSelf()) << "the splash shows outside the editor";
+        }
         tj::SceneObject* loader = w.find("Loader");
         if (loader) {
             const clLoader* script = loader->getComponent<clLoader>();
@@ -302,6 +309,29 @@ TEST(Boot, LoaderStepsOnePerFrameAndHandsOverAfterTheCover) {
     ASSERT_GE(coverFrame, 0);
     EXPECT_GE(startFrame - coverFrame, 29) << "the 0.5 s cover comes first";
     EXPECT_EQ(splashGoneFrame, loaderGoneFrame + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// In the editor the splash picture stays hidden, and the splash still goes
+// once the loader has.
+TEST(Boot, InTheEditorTheSplashNeverShowsButStillGoes) {
+    tjtest::TestWorld t;
+    t.world.application().isEditor = true;
+    ASSERT_TRUE(t.world.loadScene("Start"));
+    bool shown = false;
+    int frames = 0;
+    for (; frames < 300 && t.world.find("Splash"); ++frames) {
+        t.step();
+        const tj::SceneObject* splash = t.world.find("Splash");
+        const tj::SceneObject* picture = splash ? splash->child("Picture") : nullptr;
+        shown = shown || (picture && picture->activeSelf());
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_LT(frames, 300) << "the splash removes itself";
+    EXPECT_EQ(t.world.find("Loader"), nullptr);
 }
 
 }  // namespace
