@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -320,6 +321,9 @@ namespace {
 TEST(Boot, InTheEditorTheSplashNeverShowsButStillGoes) {
     tjtest::TestWorld t;
     t.world.application().isEditor = true;
+    const auto save = tjtest::GameSession::saveDirFor("editor");
+    std::filesystem::create_directories(save);
+    t.world.application().persistentDataPath = save.string();
     ASSERT_TRUE(t.world.loadScene("Start"));
     bool shown = false;
     int frames = 0;
