@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,12 @@ void render(Canvas& c, int n, const Shade& shade) {
     renderRows(c, 0, c.height, n, shade);
 }
 
+// The same as a row renderer for the generator's job list.
+template <class Shade>
+std::function<void(Canvas&, int, int)> rows(int n, Shade shade) {
+    return [n, shade](Canvas& c, int y0, int y1) { renderRows(c, y0, y1, n, shade); };
+}
+
 // --- noise --------------------------------------------------------------
 
 inline uint32_t hash(int32_t x, int32_t y, uint32_t seed) {
@@ -111,6 +119,67 @@ inline float fbm(float x, float y, int octaves, uint32_t seed) {
         y = ny + 5.1f;
     }
     return sum / norm;
+}
+
+// --- shapes -------------------------------------------------------------
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+
+// Signed distance to a box of half-size `half` whose corners are rounded by r.
+inline float sdRoundBox(glm::vec2 p, glm::vec2 half, float r) {
+    const glm::vec2 q = glm::abs(p) - half + glm::vec2(r);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+// Coverage of the inside (d < 0) of a distance field, one pixel soft.
+inline float inside(float d, float pix) { return clamp01(0.5f - d / pix); }
+
+// How a bevel catches the light: `toLight` points at it (y down); the bevel
+// weighs `flat` at its inner end and `flat + ramped` at the edge.
+struct BevelLight {
+    glm::vec2 toLight;
+    float flat;
+    float ramped;
+};
+
+// Light and shade of a bevel `bevel` wide inside a shape whose distance
+// field is `sd`: positive where the edge faces the light, negative where it
+// faces away.
+template <class Sd>
+float bevelLight(glm::vec2 p, float bevel, const Sd& sd, const BevelLight& light) {
+    const float d = sd(p);
+    if (d > 0.0f || d < -bevel) return 0.0f;
+    const float e = 0.002f;
+    const glm::vec2 g(sd(p + glm::vec2(e, 0.0f)) - sd(p - glm::vec2(e, 0.0f)),
+                      sd(p + glm::vec2(0.0f, e)) - sd(p - glm::vec2(0.0f, e)));
+    const float len = glm::length(g);
+    if (len < 1e-6f) return 0.0f;
+    const float ramp = 1.0f - clamp01(-d / bevel);  // 1 at the edge
+    return glm::dot(g / len, light.toLight) * (light.flat + light.ramped * ramp);
+}
+
+// A five-pointed star with a point straight up (y down): the angle of p
+// from the axis of the nearest point, its sign telling the point's two
+// faces apart.
+inline float starFacet(glm::vec2 p) {
+    const float seg = 2.0f * kPi / 5.0f;
+    const float a = std::atan2(p.x, -p.y);
+    return std::fmod(a + kPi * 5.0f + seg * 0.5f, seg) - seg * 0.5f;
+}
+
+// Signed distance to that star, its points reaching `tip` from the centre
+// and its notches `notch`.
+inline float sdStar(glm::vec2 p, float tip, float notch) {
+    const float seg = 2.0f * kPi / 5.0f;
+    // Folded onto half of one point.
+    const float local = std::abs(starFacet(p));
+    const glm::vec2 q = glm::length(p) * glm::vec2(std::sin(local), std::cos(local));
+    const glm::vec2 tipAt(0.0f, tip);
+    const glm::vec2 notchAt = notch * glm::vec2(std::sin(seg * 0.5f), std::cos(seg * 0.5f));
+    const glm::vec2 e = glm::normalize(notchAt - tipAt);
+    glm::vec2 n(e.y, -e.x);
+    if (glm::dot(-tipAt, n) > 0.0f) n = -n;  // outwards
+    return glm::dot(q - tipAt, n);
 }
 
 // --- output -------------------------------------------------------------

@@ -14,25 +14,11 @@
 #include <iterator>
 #include <memory>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wuseless-cast"
+#include "platform/StbWarningsOff.h"
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include "stb_truetype.h"
-#pragma GCC diagnostic pop
+#include "platform/StbWarningsOn.h"
 
 namespace tj::art {
 
@@ -41,8 +27,9 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-// Towards the light, in sprite space (y down).
-const vec2 kToLight = glm::normalize(vec2(-0.55f, -0.8f));
+// From the upper left (sprite space, y down), the bevels lit a little even
+// at their inner end.
+const BevelLight kLight{glm::normalize(vec2(-0.55f, -0.8f)), 0.35f, 0.65f};
 
 const vec3 kHoneyLight(0.99f, 0.83f, 0.52f);
 const vec3 kHoneyDark(0.86f, 0.60f, 0.30f);
@@ -53,15 +40,7 @@ const vec3 kInlay(0.80f, 0.58f, 0.32f);
 const vec3 kInk(0.22f, 0.11f, 0.04f);
 const vec3 kGlow(1.0f, 0.91f, 0.58f);
 
-float sdRoundBox(vec2 p, vec2 half, float r) {
-    const vec2 q = glm::abs(p) - half + vec2(r);
-    return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
 float sdCircle(vec2 p, float r) { return glm::length(p) - r; }
-
-// Coverage of the inside (d < 0) of a distance field, one pixel soft.
-float inside(float d, float pix) { return clamp01(0.5f - d / pix); }
 
 // Planks running along x: long grain, slow rings, a little figure.
 vec3 wood(vec2 p, vec3 light, vec3 dark, float scale, uint32_t seed) {
@@ -70,21 +49,6 @@ vec3 wood(vec2 p, vec3 light, vec3 dark, float scale, uint32_t seed) {
     const float fine = noise(p.x * 40.0f * scale, p.y * 160.0f * scale, seed + 7u);
     const float t = clamp01(0.55f * rings + 0.35f * (n * 0.5f + 0.5f) + 0.1f * fine);
     return glm::mix(dark, light, t);
-}
-
-// Light and shade of a bevel of width `bevel` inside a shape whose distance
-// field is `sd`: brighter where the edge faces the light.
-template <class Sd>
-float bevelLight(vec2 p, float bevel, const Sd& sd) {
-    const float d = sd(p);
-    if (d > 0.0f || d < -bevel) return 0.0f;
-    const float e = 0.002f;
-    vec2 g(sd(p + vec2(e, 0.0f)) - sd(p - vec2(e, 0.0f)), sd(p + vec2(0.0f, e)) - sd(p - vec2(0.0f, e)));
-    const float len = glm::length(g);
-    if (len < 1e-6f) return 0.0f;
-    g /= len;  // outwards
-    const float ramp = 1.0f - clamp01(-d / bevel);  // 1 at the edge
-    return glm::dot(g, kToLight) * (0.35f + 0.65f * ramp);
 }
 
 // A soft dark halo below and right of a shape, for it to sit on what is
@@ -101,7 +65,7 @@ Color plate(vec2 p, float pix, const Sd& sd, vec3 light, vec3 dark, vec3 rim, fl
     const float cover = inside(d, pix);
     if (cover <= 0.0f) return out;
     vec3 c = wood(p, light, dark, grainScale, seed);
-    const float lit = bevelLight(p, bevel, sd);
+    const float lit = bevelLight(p, bevel, sd, kLight);
     c = lit > 0.0f ? glm::mix(c, vec3(1.0f, 0.96f, 0.86f), lit * 0.55f) : glm::mix(c, vec3(0.0f), -lit * 0.45f);
     // A faint sheen from the top.
     c *= 1.0f + 0.08f * clamp01(-p.y * 2.0f);
@@ -145,7 +109,7 @@ Color plaqueAt(vec2 p, float pix) {
     if (cover > 0.0f) {
         vec3 w = wood(p, kWalnutLight, kWalnutDark, 1.0f, 32u);
         // Sunk into the frame: shaded where the edge faces the light.
-        const float lit = bevelLight(p, 0.05f, inner);
+        const float lit = bevelLight(p, 0.05f, inner, kLight);
         w = lit > 0.0f ? glm::mix(w, vec3(0.0f), lit * 0.5f) : glm::mix(w, vec3(1.0f, 0.9f, 0.7f), -lit * 0.25f);
         c = over(c, straight(w, cover));
     }
@@ -225,20 +189,7 @@ Color musicIconAt(vec2 p, float pix) {
 
 // A five-pointed star of polished honey with a dark rim.
 Color starAt(vec2 p, float pix) {
-    const float kPi = 3.14159265f;
-    const float seg = 2.0f * kPi / 5.0f;
-    auto sd = [&](vec2 x) {
-        // Folded onto half of one point: angle 0 on the point's axis.
-        const float a = std::atan2(x.x, -x.y);
-        const float local = std::abs(std::fmod(a + kPi * 5.0f + seg * 0.5f, seg) - seg * 0.5f);
-        const vec2 q = glm::length(x) * vec2(std::sin(local), std::cos(local));
-        const vec2 tip(0.0f, 0.9f);
-        const vec2 notch = 0.38f * vec2(std::sin(seg * 0.5f), std::cos(seg * 0.5f));
-        const vec2 e = glm::normalize(notch - tip);
-        vec2 n(e.y, -e.x);
-        if (glm::dot(-tip, n) > 0.0f) n = -n;  // outwards
-        return glm::dot(q - tip, n);
-    };
+    auto sd = [](vec2 x) { return sdStar(x, 0.9f, 0.38f); };
     const float d = sd(p);
     const float shadow = dropShadow(sd(p - vec2(0.02f, 0.04f)), 0.06f);
     Color out = straight(vec3(0.05f, 0.025f, 0.01f), shadow);
@@ -246,9 +197,7 @@ Color starAt(vec2 p, float pix) {
     if (cover <= 0.0f) return out;
     vec3 c = glm::mix(vec3(1.0f, 0.88f, 0.45f), vec3(0.85f, 0.55f, 0.18f), clamp01(0.5f + 0.5f * (p.y + p.x * 0.3f)));
     // Each point's two faces catch the light differently.
-    const float a = std::atan2(p.x, -p.y);
-    const float side = std::fmod(a + kPi * 5.0f + seg * 0.5f, seg) - seg * 0.5f;
-    c *= side < 0.0f ? 1.08f : 0.9f;
+    c *= starFacet(p) < 0.0f ? 1.08f : 0.9f;
     c = glm::mix(kHoneyRim, c, inside(d + 0.035f, pix));
     return over(out, straight(glm::clamp(c, vec3(0.0f), vec3(1.0f)), cover));
 }
@@ -261,7 +210,7 @@ Color tutorialBackAt(vec2 p, float pix) {
     const float cover = inside(d, pix);
     if (cover <= 0.0f) return Color(0.0f);
     vec3 c = wood(p, vec3(0.78f, 0.55f, 0.31f), vec3(0.60f, 0.40f, 0.21f), 0.9f, 41u);
-    const float lit = bevelLight(p, 0.06f, sd);
+    const float lit = bevelLight(p, 0.06f, sd, kLight);
     c = lit > 0.0f ? glm::mix(c, vec3(0.0f), lit * 0.45f) : glm::mix(c, vec3(1.0f, 0.92f, 0.75f), -lit * 0.25f);
     return straight(c, cover);
 }
@@ -507,7 +456,7 @@ Color splashAt(vec2 p, float pix, const SplashWords& words) {
     const float cover = inside(inner(p), pix);
     if (cover > 0.0f) {
         vec3 w = wood(p, kWalnutLight, kWalnutDark, 1.0f, 73u);
-        const float lit = bevelLight(p, 0.03f, inner);
+        const float lit = bevelLight(p, 0.03f, inner, kLight);
         w = lit > 0.0f ? glm::mix(w, vec3(0.0f), lit * 0.5f) : glm::mix(w, vec3(1.0f, 0.9f, 0.7f), -lit * 0.25f);
         c = over(c, straight(w, cover));
     }
@@ -527,11 +476,6 @@ Color splashAt(vec2 p, float pix, const SplashWords& words) {
             c = over(c, pegAt(q, step * 0.36f, id != 4, pix));
         }
     return c;
-}
-
-template <class Shade>
-std::function<void(Canvas&, int, int)> rows(int n, Shade shade) {
-    return [n, shade](Canvas& c, int y0, int y1) { renderRows(c, y0, y1, n, shade); };
 }
 
 }  // namespace

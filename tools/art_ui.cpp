@@ -11,7 +11,6 @@
 #include "art_ui.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace tj::art {
 
@@ -20,42 +19,20 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // Pixels per world unit: twice the design screen's 1024 pixels over the
 // menu camera's 9.6 units.
 constexpr float kPixelsPerUnit = 2.0f * 1024.0f / 9.6f;
 
-const vec2 kToLight = glm::normalize(vec2(-0.55f, -0.8f));
+const BevelLight kLight{glm::normalize(vec2(-0.55f, -0.8f)), 0.3f, 0.7f};
 const vec3 kShadowInk(0.05f, 0.025f, 0.01f);
 
 int pixels(float aUnits) { return static_cast<int>(std::lround(aUnits * kPixelsPerUnit)); }
-
-float sdRoundBox(vec2 p, vec2 half, float r) {
-    const vec2 q = glm::abs(p) - half + vec2(r);
-    return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-float inside(float d, float pix) { return clamp01(0.5f - d / pix); }
 
 // Long, quiet grain: the panels should look made, not busy.
 vec3 grain(vec2 p, vec3 light, vec3 dark, float scale, uint32_t seed) {
     const float n = fbm(p.x * 1.2f * scale, p.y * 6.0f * scale, 4, seed);
     const float streak = noise(p.x * 30.0f * scale, p.y * 140.0f * scale, seed + 3u);
     return glm::mix(dark, light, clamp01(0.62f + 0.3f * n + 0.12f * (streak - 0.5f)));
-}
-
-// Brightens the edge facing the light and darkens the other, over a band
-// `bevel` wide inside the shape.
-template <class Sd>
-float bevelLight(vec2 p, float bevel, const Sd& sd) {
-    const float d = sd(p);
-    if (d > 0.0f || d < -bevel) return 0.0f;
-    const float e = 0.002f;
-    vec2 g(sd(p + vec2(e, 0.0f)) - sd(p - vec2(e, 0.0f)), sd(p + vec2(0.0f, e)) - sd(p - vec2(0.0f, e)));
-    const float len = glm::length(g);
-    if (len < 1e-6f) return 0.0f;
-    const float ramp = 1.0f - clamp01(-d / bevel);
-    return glm::dot(g / len, kToLight) * (0.3f + 0.7f * ramp);
 }
 
 struct stPlateLook {
@@ -77,7 +54,7 @@ Color plate(vec2 p, float pix, const Sd& sd, const stPlateLook& look) {
     const float cover = inside(d, pix);
     if (cover <= 0.0f) return out;
     vec3 c = grain(p, look.light, look.dark, look.grainScale, look.seed);
-    const float lit = bevelLight(p, look.bevel, sd);
+    const float lit = bevelLight(p, look.bevel, sd, kLight);
     c = lit > 0.0f ? glm::mix(c, vec3(1.0f, 0.97f, 0.9f), lit * 0.5f) : glm::mix(c, vec3(0.0f), -lit * 0.35f);
     c = glm::mix(look.rim, c, inside(d + look.rimWidth, pix));
     return over(out, straight(glm::clamp(c, vec3(0.0f), vec3(1.0f)), cover));
@@ -142,26 +119,13 @@ std::function<void(Canvas&, int, int)> buttonRows(float aWidth, bool aPrimary) {
 // --- badge, wheel, puck ---------------------------------------------------
 
 Color starAt(vec2 p, float pix) {
-    const float seg = 2.0f * kPi / 5.0f;
-    auto sd = [&](vec2 x) {
-        // Folded onto half of one point.
-        const float a = std::atan2(x.x, -x.y);
-        const float local = std::abs(std::fmod(a + kPi * 5.0f + seg * 0.5f, seg) - seg * 0.5f);
-        const vec2 q = glm::length(x) * vec2(std::sin(local), std::cos(local));
-        const vec2 tip(0.0f, 0.86f);
-        const vec2 notch = 0.38f * vec2(std::sin(seg * 0.5f), std::cos(seg * 0.5f));
-        const vec2 e = glm::normalize(notch - tip);
-        vec2 n(e.y, -e.x);
-        if (glm::dot(-tip, n) > 0.0f) n = -n;
-        return glm::dot(q - tip, n);
-    };
+    auto sd = [](vec2 x) { return sdStar(x, 0.86f, 0.38f); };
     const float d = sd(p);
     Color out = straight(kShadowInk, 0.45f * (1.0f - smooth(0.0f, 0.07f, sd(p - vec2(0.02f, 0.05f)))));
     const float cover = inside(d, pix);
     if (cover <= 0.0f) return out;
     vec3 c = glm::mix(vec3(1.0f, 0.88f, 0.45f), vec3(0.88f, 0.56f, 0.16f), clamp01(0.5f + 0.5f * (p.y + p.x * 0.3f)));
-    const float a = std::atan2(p.x, -p.y);
-    c *= std::fmod(a + kPi * 5.0f + seg * 0.5f, seg) - seg * 0.5f < 0.0f ? 1.08f : 0.9f;
+    c *= starFacet(p) < 0.0f ? 1.08f : 0.9f;
     c = glm::mix(vec3(0.42f, 0.22f, 0.06f), c, inside(d + 0.04f, pix));
     return over(out, straight(glm::clamp(c, vec3(0.0f), vec3(1.0f)), cover));
 }
@@ -205,11 +169,6 @@ Color puckAt(vec2 p, float pix) {
 Color veilAt(vec2 p, float) {
     const float r = glm::length(p * vec2(1.0f, 0.85f)) / 0.6f;
     return straight(vec3(1.0f), glm::mix(0.78f, 1.0f, smooth(0.25f, 1.0f, r)));
-}
-
-template <class Shade>
-std::function<void(Canvas&, int, int)> rows(int n, Shade shade) {
-    return [n, shade](Canvas& c, int y0, int y1) { renderRows(c, y0, y1, n, shade); };
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <any>
 #include <charconv>
+#include <initializer_list>
+#include <iterator>
 
 #include "menus/clMenuManager.h"
 #include "menus/clPopup.h"
@@ -31,6 +33,18 @@ int mPopupIdOf(const std::shared_ptr<clNotification>& aNotification) {
     if (error != std::errc() || end != text.data() + text.size()) return 0;
     return id;
 }
+
+// Buttons A, B and C of the asking popups, in the order their texts come.
+struct stTextButton {
+    void (clPopup::*setText)(const std::string&);
+    void (clPopup::*setNotification)(const std::string&);
+    std::string_view notification;
+};
+constexpr stTextButton cTEXT_BUTTONS[] = {
+    {&clPopup::SetButtonAText, &clPopup::SetButtonANotification, clPopupManager::NTF_BTN_A},
+    {&clPopup::SetButtonBText, &clPopup::SetButtonBNotification, clPopupManager::NTF_BTN_B},
+    {&clPopup::SetButtonCText, &clPopup::SetButtonCNotification, clPopupManager::NTF_BTN_C},
+};
 
 }  // namespace
 
@@ -104,45 +118,37 @@ int clPopupManager::mFinishOpening(clPopup& aPopup) {
     return aPopup.popupID;
 }
 
+int clPopupManager::mFillAndFinish(clPopup* aPopup, const std::string& aCaption, const std::string& aMessage,
+                                   std::initializer_list<std::string_view> aButtonTexts) {
+    if (!aPopup) return -1;
+    aPopup->SetCaption(aCaption);
+    aPopup->SetMessage(aMessage);
+    const stTextButton* button = cTEXT_BUTTONS;
+    for (std::string_view text : aButtonTexts) {
+        if (button == std::end(cTEXT_BUTTONS)) break;
+        (aPopup->*button->setText)(std::string(text));
+        (aPopup->*button->setNotification)(std::string(button->notification));
+        ++button;
+    }
+    return mFinishOpening(*aPopup);
+}
+
 int clPopupManager::RequestPopupOK(int typeID, const std::string& caption, const std::string& message,
                                    const std::string& btnText, const std::string& resultNotification) {
-    clPopup* popup = mOpen(typeID, resultNotification, false, 0.0f);
-    if (!popup) return -1;
-    popup->SetCaption(caption);
-    popup->SetMessage(message);
-    popup->SetButtonAText(btnText);
-    popup->SetButtonANotification(std::string(NTF_BTN_A));
-    return mFinishOpening(*popup);
+    return mFillAndFinish(mOpen(typeID, resultNotification, false, 0.0f), caption, message, {btnText});
 }
 
 int clPopupManager::RequestPopupYesNo(int typeID, const std::string& caption, const std::string& message,
                                       const std::string& btnAText, const std::string& btnBText,
                                       const std::string& resultNotification) {
-    clPopup* popup = mOpen(typeID, resultNotification, false, 0.0f);
-    if (!popup) return -1;
-    popup->SetCaption(caption);
-    popup->SetMessage(message);
-    popup->SetButtonAText(btnAText);
-    popup->SetButtonANotification(std::string(NTF_BTN_A));
-    popup->SetButtonBText(btnBText);
-    popup->SetButtonBNotification(std::string(NTF_BTN_B));
-    return mFinishOpening(*popup);
+    return mFillAndFinish(mOpen(typeID, resultNotification, false, 0.0f), caption, message, {btnAText, btnBText});
 }
 
 int clPopupManager::RequestPopupYesNoCancel(int typeID, const std::string& caption, const std::string& message,
                                             const std::string& btnAText, const std::string& btnBText,
                                             const std::string& btnCText, const std::string& resultNotification) {
-    clPopup* popup = mOpen(typeID, resultNotification, false, 0.0f);
-    if (!popup) return -1;
-    popup->SetCaption(caption);
-    popup->SetMessage(message);
-    popup->SetButtonAText(btnAText);
-    popup->SetButtonANotification(std::string(NTF_BTN_A));
-    popup->SetButtonBText(btnBText);
-    popup->SetButtonBNotification(std::string(NTF_BTN_B));
-    popup->SetButtonCText(btnCText);
-    popup->SetButtonCNotification(std::string(NTF_BTN_C));
-    return mFinishOpening(*popup);
+    return mFillAndFinish(mOpen(typeID, resultNotification, false, 0.0f), caption, message,
+                          {btnAText, btnBText, btnCText});
 }
 
 int clPopupManager::RequestPopupCoinPacks(int typeID, const std::string& resultNotification) {
@@ -159,11 +165,8 @@ int clPopupManager::RequestPopupCoinPacks(int typeID, const std::string& resultN
 int clPopupManager::RequestPopupNoButtons(int typeID, const std::string& caption, const std::string& message,
                                           const std::string& resultNotification, bool autoDismiss,
                                           float autoDismissAfterElapsedTime) {
-    clPopup* popup = mOpen(typeID, resultNotification, autoDismiss, autoDismissAfterElapsedTime);
-    if (!popup) return -1;
-    popup->SetCaption(caption);
-    popup->SetMessage(message);
-    return mFinishOpening(*popup);
+    return mFillAndFinish(mOpen(typeID, resultNotification, autoDismiss, autoDismissAfterElapsedTime), caption,
+                          message, {});
 }
 
 clPopup* clPopupManager::GetPopupInstanceByID(int id) const {

@@ -10,6 +10,7 @@
 // A script on a scene object held by the menu manager, which initialises
 // it; popup objects become children of that object.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,11 @@ private:
     clPopup* mOpen(int aTypeID, const std::string& aResultNotification, bool aAutoDismiss, float aAutoDismissTime);
     // Steps 5-6: the shadow, then into the list.
     int mFinishOpening(clPopup& aPopup);
+    // Fills in a popup with texts (caption, message, then each given button
+    // text with its button's notification, A first) and finishes opening
+    // it; -1 without a popup.
+    int mFillAndFinish(clPopup* aPopup, const std::string& aCaption, const std::string& aMessage,
+                       std::initializer_list<std::string_view> aButtonTexts);
     void mButtonPressed(const std::shared_ptr<clNotification>& aNotification, int aResult,
                         std::string_view aWarning);
 };

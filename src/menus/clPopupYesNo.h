@@ -1,14 +1,15 @@
 #pragma once
-// A popup with a caption, a message and two buttons (A, B).
-// Every part is set in its template; the popup checks them before its
-// first frame.
+// The popups that ask: a caption, a message and two buttons (A, B), or
+// three (A, B, C) in clPopupYesNoCancel. Every part is set in the template;
+// the popup checks them before its first frame.
 
 #include <string>
 
 #include "menus/clPopup.h"
 #include "menus/components/clMenuTouchComponent.h"
 
-class clPopupYesNo : public clPopup {
+// What both asking kinds have: the texts and buttons A and B.
+class clPopupChoice : public clPopup {
 public:
     tj::Weak<tj::TextLabel> caption;
     tj::Weak<tj::TextLabel> message;
@@ -25,4 +26,11 @@ public:
     void SetButtonBNotification(const std::string& notificationName) override;
 
     void onStart() override;
+
+protected:
+    // Whether the pivot or any of the kind's own parts is missing.
+    virtual bool mPartMissing() const;
 };
+
+// Two buttons: A (yes) and B (no).
+class clPopupYesNo : public clPopupChoice {};

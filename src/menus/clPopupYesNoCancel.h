@@ -5,28 +5,17 @@
 
 #include <string>
 
-#include "menus/clPopup.h"
+#include "menus/clPopupYesNo.h"
 #include "menus/components/clMenuTouchComponent.h"
 
-class clPopupYesNoCancel : public clPopup {
+class clPopupYesNoCancel : public clPopupChoice {
 public:
-    tj::Weak<tj::TextLabel> caption;
-    tj::Weak<tj::TextLabel> message;
-    tj::Weak<clMenuTouchComponent> buttonA;
-    tj::Weak<tj::TextLabel> buttonAText;
-    tj::Weak<clMenuTouchComponent> buttonB;
-    tj::Weak<tj::TextLabel> buttonBText;
     tj::Weak<clMenuTouchComponent> buttonC;
     tj::Weak<tj::TextLabel> buttonCText;
 
-    void SetCaption(const std::string& captionString) override;
-    void SetMessage(const std::string& textString) override;
-    void SetButtonAText(const std::string& textString) override;
-    void SetButtonANotification(const std::string& notificationName) override;
-    void SetButtonBText(const std::string& textString) override;
-    void SetButtonBNotification(const std::string& notificationName) override;
     void SetButtonCText(const std::string& textString) override;
     void SetButtonCNotification(const std::string& notificationName) override;
 
-    void onStart() override;
+protected:
+    bool mPartMissing() const override;
 };

@@ -106,15 +106,8 @@ public:
 
 TJ_TEMPLATE("Menus/SubMenus/DevMenus", root) {
     using namespace screens;
-    auto& screen = root.addComponent<clSubDevMenus>();
-    screen.pMenuName = "Menus test";
-    addBackdrop(root);
-    clMenuPositionComponent& pivot = addPivot(root, glm::vec3(8.0f, 0.0f, 0.0f));
-    screen.pMainPivot = &pivot;
-    tj::SceneObject& content = pivot.object();
-
-    addPanel(content, glm::vec3(0.0f), glm::vec2(4.3f, 6.8f));
-    addLabel(content, "Caption", "Menus test", glm::vec3(0.0f, 2.75f, -0.05f), 0.5f, kCream).bold = true;
+    auto [screen, content] = addMenuScreen<clSubDevMenus>(root, "Menus test", glm::vec3(8.0f, 0.0f, 0.0f));
+    addCaptionedPanel(content, glm::vec3(0.0f), glm::vec2(4.3f, 6.8f), "Menus test", 2.75f, 0.5f);
     screen.pSubtitle = &addLabel(content, "Subtitle", "Test screen", glm::vec3(0.0f, 2.15f, -0.05f), 0.3f, kCreamSoft);
     const glm::vec2 size(3.2f, 0.85f);
     addButton(content, "BtnOk", "NTF_DEV_MENUS_OK", "OK popup", glm::vec3(0.0f, 1.2f, 0.0f), size);

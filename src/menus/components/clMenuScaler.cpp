@@ -63,6 +63,38 @@ void clMenuScaler::applyScale(const glm::vec3& from, const glm::vec3& to) {
     if (tj::SceneObject* target = scaleSprite.get()) target->transform().localScale = from + (to - from) * t;
 }
 
+// One leg from `from` towards `to`; an overshot leg goes from `from` to the
+// peak and, on its way back, from the peak to `from` again. When the leg
+// ends, the style decides whether `next` starts the way back.
+void clMenuScaler::runLeg(const glm::vec3& from, const glm::vec3& to, void (clMenuScaler::*next)(bool)) {
+    const int r = interpolator.process();
+    if (style == STYLE_OVERSHOT) {
+        const glm::vec3 peak = scaledInScale + glm::vec3(overshot);
+        loopCount == 0 ? applyScale(from, peak) : applyScale(peak, from);
+    } else {
+        applyScale(from, to);
+    }
+    if (r != clInterpolator::DIR_CHANGED) return;
+    switch (style) {
+        case STYLE_DEFAULT: currentState = STATE_IDLE; break;
+        case STYLE_LOOP: (this->*next)(false); break;
+        case STYLE_LOOP_ONCE:
+            if (++loopCount >= 2)
+                currentState = STATE_IDLE;
+            else
+                (this->*next)(true);
+            break;
+        case STYLE_OVERSHOT:
+            if (loopCount != 0) {
+                currentState = STATE_IDLE;
+            } else {
+                loopCount = 1;
+                (this->*next)(true);
+            }
+            break;
+    }
+}
+
 void clMenuScaler::onUpdate() {
     if (DEBUG_SCALE_IN_REQUEST) {
         DEBUG_SCALE_IN_REQUEST = false;
@@ -73,56 +105,8 @@ void clMenuScaler::onUpdate() {
         ScaleOut(false);
     }
 
-    const glm::vec3 peak = scaledInScale + glm::vec3(overshot);
-    if (currentState == STATE_SCALE_IN) {
-        const int r = interpolator.process();
-        if (style == STYLE_OVERSHOT)
-            loopCount == 0 ? applyScale(scaledOutScale, peak) : applyScale(peak, scaledOutScale);
-        else
-            applyScale(scaledOutScale, scaledInScale);
-        if (r != clInterpolator::DIR_CHANGED) return;
-        switch (style) {
-            case STYLE_DEFAULT: currentState = STATE_IDLE; break;
-            case STYLE_LOOP: ScaleOut(false); break;
-            case STYLE_LOOP_ONCE:
-                if (++loopCount >= 2)
-                    currentState = STATE_IDLE;
-                else
-                    ScaleOut(true);
-                break;
-            case STYLE_OVERSHOT:
-                if (loopCount != 0) {
-                    currentState = STATE_IDLE;
-                } else {
-                    loopCount = 1;
-                    ScaleOut(true);
-                }
-                break;
-        }
-    } else if (currentState == STATE_SCALE_OUT) {
-        const int r = interpolator.process();
-        if (style == STYLE_OVERSHOT)
-            loopCount == 0 ? applyScale(scaledInScale, peak) : applyScale(peak, scaledInScale);
-        else
-            applyScale(scaledInScale, scaledOutScale);
-        if (r != clInterpolator::DIR_CHANGED) return;
-        switch (style) {
-            case STYLE_DEFAULT: currentState = STATE_IDLE; break;
-            case STYLE_LOOP: ScaleIn(false); break;
-            case STYLE_LOOP_ONCE:
-                if (++loopCount >= 2)
-                    currentState = STATE_IDLE;
-                else
-                    ScaleIn(true);
-                break;
-            case STYLE_OVERSHOT:
-                if (loopCount != 0) {
-                    currentState = STATE_IDLE;
-                } else {
-                    loopCount = 1;
-                    ScaleIn(true);
-                }
-                break;
-        }
-    }
+    if (currentState == STATE_SCALE_IN)
+        runLeg(scaledOutScale, scaledInScale, &clMenuScaler::ScaleOut);
+    else if (currentState == STATE_SCALE_OUT)
+        runLeg(scaledInScale, scaledOutScale, &clMenuScaler::ScaleIn);
 }

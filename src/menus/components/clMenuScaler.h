@@ -44,4 +44,5 @@ public:
 
 private:
     void applyScale(const glm::vec3& from, const glm::vec3& to);
+    void runLeg(const glm::vec3& from, const glm::vec3& to, void (clMenuScaler::*next)(bool));
 };

@@ -15,12 +15,9 @@ namespace {
 
 void mBuildNoButtons(tj::SceneObject& root, bool aSpinner) {
     auto& popup = root.addComponent<clPopupNoButtons>();
-    tj::SceneObject& pivot = mMakePivot(root, popup);
-    tj::SceneObject& body = mMakeBody(pivot, cPANEL_SIZE, "ui_popup_panel", {0.96f, 0.90f, 0.78f, 1.0f});
+    tj::SceneObject& body = mMakePanel(root, popup);
     // Without buttons the message has the lower half of the panel too.
-    const stTextParts texts = aSpinner ? mMakeTexts(body) : mMakeTexts(body, cCAPTION_Y, 0.0f);
-    popup.caption = texts.caption;
-    popup.message = texts.message;
+    mMakeTexts(body, popup.caption, popup.message, cCAPTION_Y, aSpinner ? cMESSAGE_Y : 0.0f);
     if (aSpinner) mMakeSpinner(body, {0.0f, cBUTTON_ROW_Y, -0.02f}, 0.8f);
 }
 

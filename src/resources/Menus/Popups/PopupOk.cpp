@@ -14,17 +14,13 @@ namespace {
 
 void mBuildOk(tj::SceneObject& root, bool aPitch) {
     auto& popup = root.addComponent<clPopupOk>();
-    tj::SceneObject& pivot = mMakePivot(root, popup);
-    tj::SceneObject& body = mMakeBody(pivot, cPANEL_SIZE, "ui_popup_panel", {0.96f, 0.90f, 0.78f, 1.0f});
+    tj::SceneObject& body = mMakePanel(root, popup);
     if (aPitch)
         mMakeSprite(body, "Badge", {0.0f, cPANEL_SIZE.y * 0.5f + 0.18f, -0.015f}, glm::vec2(1.0f), "ui_icon_star",
                     {0.98f, 0.74f, 0.22f, 1.0f});
-    const stTextParts texts = mMakeTexts(body);
-    popup.caption = texts.caption;
-    popup.message = texts.message;
-    tj::TextLabel* label = nullptr;
-    popup.buttonA = &mMakeButton(body, "ButtonA", {0.0f, cBUTTON_ROW_Y}, cBUTTON_WIDE, ButtonStyle::Primary, "OK", label);
-    popup.buttonAText = label;
+    mMakeTexts(body, popup.caption, popup.message);
+    mMakeButton(body, "ButtonA", {0.0f, cBUTTON_ROW_Y}, cBUTTON_WIDE, ButtonStyle::Primary, "OK", popup.buttonA,
+                popup.buttonAText);
 }
 
 }  // namespace

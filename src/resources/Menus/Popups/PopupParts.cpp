@@ -79,6 +79,10 @@ tj::SceneObject& mMakeBody(tj::SceneObject& aPivot, glm::vec2 aPanelSize, const 
     return body;
 }
 
+tj::SceneObject& mMakePanel(tj::SceneObject& aRoot, clPopup& aPopup) {
+    return mMakeBody(mMakePivot(aRoot, aPopup), cPANEL_SIZE, "ui_popup_panel", {0.96f, 0.90f, 0.78f, 1.0f});
+}
+
 tj::TextLabel& mMakeLabel(tj::SceneObject& aParent, const std::string& aName, glm::vec2 aPosition, float aSize,
                           const glm::vec4& aColor, bool aBold, float aWrapWidth) {
     tj::SceneObject& o = mChild(aParent, aName, glm::vec3(aPosition, -0.01f));
@@ -122,6 +126,14 @@ clMenuTouchComponent& mMakeButton(tj::SceneObject& aParent, const std::string& a
     return touch;
 }
 
+void mMakeButton(tj::SceneObject& aParent, const std::string& aName, glm::vec2 aPosition, float aWidth,
+                 ButtonStyle aStyle, const std::string& aLabel, tj::Weak<clMenuTouchComponent>& aButton,
+                 tj::Weak<tj::TextLabel>& aText) {
+    tj::TextLabel* text = nullptr;
+    aButton = &mMakeButton(aParent, aName, aPosition, aWidth, aStyle, aLabel, text);
+    aText = text;
+}
+
 tj::SpriteRenderer& mMakeSprite(tj::SceneObject& aParent, const std::string& aName, glm::vec3 aPosition,
                                 glm::vec2 aSize, const std::string& aTexture, const glm::vec4& aFallback) {
     tj::SceneObject& o = mChild(aParent, aName, aPosition);
@@ -130,11 +142,10 @@ tj::SpriteRenderer& mMakeSprite(tj::SceneObject& aParent, const std::string& aNa
     return sprite;
 }
 
-stTextParts mMakeTexts(tj::SceneObject& aBody, float aCaptionY, float aMessageY) {
-    stTextParts parts;
-    parts.caption = &mMakeLabel(aBody, "Caption", {0.0f, aCaptionY}, 0.36f, cINK, true);
-    parts.message = &mMakeLabel(aBody, "Message", {0.0f, aMessageY}, 0.26f, cMESSAGE_INK, false, cMESSAGE_WRAP);
-    return parts;
+void mMakeTexts(tj::SceneObject& aBody, tj::Weak<tj::TextLabel>& aCaption, tj::Weak<tj::TextLabel>& aMessage,
+                float aCaptionY, float aMessageY) {
+    aCaption = &mMakeLabel(aBody, "Caption", {0.0f, aCaptionY}, 0.36f, cINK, true);
+    aMessage = &mMakeLabel(aBody, "Message", {0.0f, aMessageY}, 0.26f, cMESSAGE_INK, false, cMESSAGE_WRAP);
 }
 
 void mMakeSpinner(tj::SceneObject& aParent, glm::vec3 aPosition, float aSize) {

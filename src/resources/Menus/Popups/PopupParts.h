@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/Handle.h"
 #include "platform/Render.h"
 
 namespace tj {
@@ -61,6 +62,8 @@ tj::SceneObject& mMakePivot(tj::SceneObject& aRoot, clPopup& aPopup);
 // lies behind it.
 tj::SceneObject& mMakeBody(tj::SceneObject& aPivot, glm::vec2 aPanelSize, const std::string& aTexture,
                            const glm::vec4& aFallback);
+// Pivot and body with the usual cream panel; answers the body.
+tj::SceneObject& mMakePanel(tj::SceneObject& aRoot, clPopup& aPopup);
 tj::TextLabel& mMakeLabel(tj::SceneObject& aParent, const std::string& aName, glm::vec2 aPosition, float aSize,
                           const glm::vec4& aColor, bool aBold, float aWrapWidth = 0.0f);
 // A touchable button with its label as a child (the roll-over scale grows
@@ -68,16 +71,18 @@ tj::TextLabel& mMakeLabel(tj::SceneObject& aParent, const std::string& aName, gl
 clMenuTouchComponent& mMakeButton(tj::SceneObject& aParent, const std::string& aName, glm::vec2 aPosition,
                                   float aWidth, ButtonStyle aStyle, const std::string& aLabel,
                                   tj::TextLabel*& aText);
+// The same, kept with its label in the popup's fields.
+void mMakeButton(tj::SceneObject& aParent, const std::string& aName, glm::vec2 aPosition, float aWidth,
+                 ButtonStyle aStyle, const std::string& aLabel, tj::Weak<clMenuTouchComponent>& aButton,
+                 tj::Weak<tj::TextLabel>& aText);
 // A plain sprite of `aSize`, its texture or a flat colour when the texture
 // is missing.
 tj::SpriteRenderer& mMakeSprite(tj::SceneObject& aParent, const std::string& aName, glm::vec3 aPosition,
                                 glm::vec2 aSize, const std::string& aTexture, const glm::vec4& aFallback);
-// Caption, divider-free message and the panel of the usual popup kinds.
-struct stTextParts {
-    tj::TextLabel* caption = nullptr;
-    tj::TextLabel* message = nullptr;
-};
-stTextParts mMakeTexts(tj::SceneObject& aBody, float aCaptionY = cCAPTION_Y, float aMessageY = cMESSAGE_Y);
+// Caption and divider-free message of the usual popup kinds, kept in the
+// popup's fields.
+void mMakeTexts(tj::SceneObject& aBody, tj::Weak<tj::TextLabel>& aCaption, tj::Weak<tj::TextLabel>& aMessage,
+                float aCaptionY = cCAPTION_Y, float aMessageY = cMESSAGE_Y);
 // Turns its object at a steady pace in real time, so it also turns while the
 // game is paused.
 void mMakeSpinner(tj::SceneObject& aParent, glm::vec3 aPosition, float aSize);

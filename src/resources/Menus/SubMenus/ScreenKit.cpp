@@ -114,6 +114,18 @@ clMenuPositionComponent& addPivot(tj::SceneObject& aRoot, glm::vec3 aHidden) {
     return pivot;
 }
 
+tj::SceneObject& addContent(tj::SceneObject& aRoot, clMenuPositionComponent*& aMainPivot, glm::vec3 aHidden) {
+    clMenuPositionComponent& pivot = addPivot(aRoot, aHidden);
+    aMainPivot = &pivot;
+    return pivot.object();
+}
+
+void addCaptionedPanel(tj::SceneObject& aContent, glm::vec3 aPanelPosition, glm::vec2 aPanelSize,
+                       const std::string& aCaption, float aCaptionY, float aCaptionSize) {
+    addPanel(aContent, aPanelPosition, aPanelSize);
+    addLabel(aContent, "Caption", aCaption, glm::vec3(0.0f, aCaptionY, -0.05f), aCaptionSize, kCream).bold = true;
+}
+
 void addBackdrop(tj::SceneObject& aRoot) {
     tj::SceneObject& o = addNode(aRoot, "Backdrop", glm::vec3(0.0f, 0.0f, kBackdropDepth));
     // The board's own 3:4, large enough for wide windows and notched phones.

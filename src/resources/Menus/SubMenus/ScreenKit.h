@@ -16,11 +16,9 @@
 
 #include <glm/glm.hpp>
 
-namespace tj {
-class SceneObject;
-class SpriteRenderer;
-class TextLabel;
-}  // namespace tj
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+
 class clMenuPositionComponent;
 
 namespace screens {
@@ -61,9 +59,31 @@ void addPulse(tj::SceneObject& aObject, float aAmount = 0.05f, float aLegSeconds
 // The pivot "MainPivot" that slides the content: it starts hidden at
 // aHidden and springs to the screen's centre when the screen springs in.
 clMenuPositionComponent& addPivot(tj::SceneObject& aRoot, glm::vec3 aHidden);
+// That pivot, kept in the screen's aMainPivot; answers the pivot's object,
+// which carries the content.
+tj::SceneObject& addContent(tj::SceneObject& aRoot, clMenuPositionComponent*& aMainPivot, glm::vec3 aHidden);
+// A panel with the screen's bold cream caption "Caption" on it at aCaptionY.
+void addCaptionedPanel(tj::SceneObject& aContent, glm::vec3 aPanelPosition, glm::vec2 aPanelSize,
+                       const std::string& aCaption, float aCaptionY, float aCaptionSize);
 // The wooden board behind a full-screen menu; it stays while the content
 // slides, so the screens change over a still background.
 void addBackdrop(tj::SceneObject& aRoot);
+
+template <class Screen>
+struct stMenuScreen {
+    Screen& screen;
+    tj::SceneObject& content;
+};
+// The start of a full-screen menu: its script on aRoot, named aName, the
+// backdrop, and the content on the pivot hidden at aHidden (the script's
+// pMainPivot).
+template <class Screen>
+stMenuScreen<Screen> addMenuScreen(tj::SceneObject& aRoot, const std::string& aName, glm::vec3 aHidden) {
+    auto& screen = aRoot.addComponent<Screen>();
+    screen.pMenuName = aName;
+    addBackdrop(aRoot);
+    return {screen, addContent(aRoot, screen.pMainPivot, aHidden)};
+}
 // The title "Trijump" over a small triangle of pegs.
 void addTitle(tj::SceneObject& aParent, glm::vec3 aPosition);
 // The game's opening: every hole full but the middle of the third row.

@@ -32,15 +32,8 @@ tj::SpriteRenderer& addSwitch(tj::SceneObject& aParent, const std::string& aName
 
 TJ_TEMPLATE("Menus/SubMenus/SubOptions", root) {
     using namespace screens;
-    auto& screen = root.addComponent<clSubOptions>();
-    screen.pMenuName = "Options";
-    addBackdrop(root);
-    clMenuPositionComponent& pivot = addPivot(root, glm::vec3(9.0f, 0.0f, 0.0f));
-    screen.pMainPivot = &pivot;
-    tj::SceneObject& content = pivot.object();
-
-    addPanel(content, glm::vec3(0.0f, 0.1f, 0.0f), glm::vec2(4.3f, 8.3f));
-    addLabel(content, "Caption", "Options", glm::vec3(0.0f, 3.55f, -0.05f), 0.62f, kCream).bold = true;
+    auto [screen, content] = addMenuScreen<clSubOptions>(root, "Options", glm::vec3(9.0f, 0.0f, 0.0f));
+    addCaptionedPanel(content, glm::vec3(0.0f, 0.1f, 0.0f), glm::vec2(4.3f, 8.3f), "Options", 3.55f, 0.62f);
 
     // Full for on, a faint ghost for off: told apart by brightness, not hue.
     screen.soundColorOnState = glm::vec4(1.0f);

@@ -31,15 +31,8 @@ void addRow(tj::SceneObject& aParent, const std::string& aName, float aY, const 
 
 TJ_TEMPLATE("Menus/SubMenus/SubTutorial", root) {
     using namespace screens;
-    auto& screen = root.addComponent<clSubTutorial>();
-    screen.pMenuName = "Tutorial";
-    addBackdrop(root);
-    clMenuPositionComponent& pivot = addPivot(root, glm::vec3(9.0f, 0.0f, 0.0f));
-    screen.pMainPivot = &pivot;
-    tj::SceneObject& content = pivot.object();
-
-    addPanel(content, glm::vec3(0.0f, 0.1f, 0.0f), glm::vec2(4.3f, 8.3f));
-    addLabel(content, "Caption", "How to play", glm::vec3(0.0f, 3.55f, -0.05f), 0.55f, kCream).bold = true;
+    auto [screen, content] = addMenuScreen<clSubTutorial>(root, "Tutorial", glm::vec3(9.0f, 0.0f, 0.0f));
+    addCaptionedPanel(content, glm::vec3(0.0f, 0.1f, 0.0f), glm::vec2(4.3f, 8.3f), "How to play", 3.55f, 0.55f);
 
     tj::SceneObject& picture = addNode(content, "Picture", glm::vec3(0.0f, 1.55f, -0.02f));
     addSprite(picture, "screen_tutorial_back", glm::vec2(3.6f, 2.9f), glm::vec4(0.55f, 0.36f, 0.19f, 1.0f));
