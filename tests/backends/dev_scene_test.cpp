@@ -31,17 +31,20 @@ struct Shot {
 
     explicit Shot(tj::Options o) : driver(std::move(o)) {}
 
+    // The game area's bottom-left corner in the window's pixels.
+    glm::ivec2 offset{0};
+
     glm::vec4 at(glm::vec2 world) const {
         const glm::vec3 s = camera->worldToScreenPoint({world, 0.0f});
-        return pixels->getPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        return pixels->getPixel(static_cast<int>(s.x) + offset.x, static_cast<int>(s.y) + offset.y);
     }
-    // Pixels of a screen rectangle (bottom-left origin) brighter than `level`
+    // Pixels of a game-area rectangle (bottom-left origin) brighter than `level`
     // in red and green (the texts are white and warm yellows).
     int brightPixels(int x0, int y0, int x1, int y1, float level) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const glm::vec4 p = pixels->getPixel(x, y);
+                const glm::vec4 p = pixels->getPixel(x + offset.x, y + offset.y);
                 n += p.r > level && p.g > level;
             }
         return n;
@@ -78,6 +81,8 @@ TEST_P(DevSceneShot, PixelsShowOrderLayersDepthTextAndTheVeil) {
     ASSERT_EQ(shot.driver.run(), tj::kExitOk);
     ASSERT_NE(shot.driver.sdlBackend(), nullptr);
     shot.pixels = shot.driver.sdlBackend()->lastFramePixels();
+    const tj::GameArea& area = shot.driver.sdlBackend()->gameArea();
+    shot.offset = {area.origin.x, window.y - area.origin.y - area.size.y};
     ASSERT_NE(shot.pixels, nullptr);
     EXPECT_EQ(glm::ivec2(shot.pixels->width(), shot.pixels->height()), window) << "offscreen draws 1:1";
     EXPECT_TRUE(fs::file_size(o.screenshotPath) > 1000);
@@ -108,7 +113,7 @@ TEST_P(DevSceneShot, PixelsShowOrderLayersDepthTextAndTheVeil) {
 
     // GUI depth: the label at -20 is over the veil (full brightness), the box
     // at 0 under it (nothing brighter than the veil lets through).
-    const int w = window.x, h = window.y;
+    const int w = area.size.x, h = area.size.y;
     const int guiTop = h - static_cast<int>(h * 0.85f), guiBottom = h - static_cast<int>(h * 0.78f);
     EXPECT_GT(shot.brightPixels(w / 2, guiTop, w - 1, guiBottom, 0.9f), 20) << "label over the fader";
     EXPECT_EQ(shot.brightPixels(static_cast<int>(w * 0.05f), guiTop, static_cast<int>(w * 0.45f), guiBottom, 0.7f), 0)

@@ -182,18 +182,29 @@ TEST(SdlBackend, CamerasFollowTheWindowSize) {
     ASSERT_TRUE(backend);
     scene.run(*backend, 1);
 
+    backend->resizeWindow({90, 160});
+    scene.run(*backend, 1);
+    EXPECT_EQ(backend->screenSize(), glm::ivec2(90, 160)) << "a narrower upright window is all game";
+    EXPECT_EQ(scene.t.world.screenSize(), glm::ivec2(90, 160));
+
+    // Wider than 3:4: the game keeps that shape in the middle, 75 x 100,
+    // with bars beside it.
     backend->resizeWindow({200, 100});
     scene.run(*backend, 1);
-    EXPECT_EQ(backend->screenSize(), glm::ivec2(200, 100));
-    EXPECT_EQ(scene.t.world.screenSize(), glm::ivec2(200, 100));
+    EXPECT_EQ(backend->screenSize(), glm::ivec2(75, 100));
+    EXPECT_EQ(backend->gameArea().origin, glm::ivec2(62, 0));
+    EXPECT_EQ(scene.t.world.screenSize(), glm::ivec2(75, 100));
     const tj::Texture* frame = backend->lastFramePixels();
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(frame->width(), 200);
+    ASSERT_EQ(frame->width(), 200) << "the picture is the whole window";
     ASSERT_EQ(frame->height(), 100);
-    // Now 10 pixels a unit, the wider view still centred on the diamond.
+    // Now 10 pixels a unit, centred on the diamond.
     EXPECT_TRUE(near(pixelAt(*frame, {0.0f, 0.0f}, 10.0f), kRed));
     EXPECT_TRUE(near(pixelAt(*frame, {1.9f, 0.0f}, 10.0f), kRed));
-    EXPECT_TRUE(near(pixelAt(*frame, {8.0f, 0.0f}, 10.0f), kBackground));
+    EXPECT_TRUE(near(pixelAt(*frame, {3.0f, 0.0f}, 10.0f), kBackground));
+    const glm::vec4 bar(22.0f / 255.0f, 14.0f / 255.0f, 9.0f / 255.0f, 1.0f);
+    EXPECT_TRUE(near(pixelAt(*frame, {6.0f, 0.0f}, 10.0f), bar));
+    EXPECT_TRUE(near(pixelAt(*frame, {-6.0f, 0.0f}, 10.0f), bar));
 }
 
 TEST(SdlBackend, DeliversWindowInputAndKeysAndQuitsOnClose) {

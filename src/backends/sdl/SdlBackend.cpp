@@ -145,6 +145,7 @@ void SdlBackend::refreshSizes() {
     SDL_GetWindowSize(sdlWindow_, &window_.x, &window_.y);
     if (SDL_GetRendererOutputSize(renderer_, &output_.x, &output_.y) != 0) output_ = window_;
     output_ = glm::max(output_, glm::ivec2(1));
+    area_ = tj::gameArea(output_);
 }
 
 void SdlBackend::resizeWindow(glm::ivec2 points) {
@@ -174,7 +175,10 @@ bool SdlBackend::pollEvents(std::vector<InputEvent>& out) {
                 [[fallthrough]];  // the loss of focus pauses the game
             default: {
                 InputEvent mapped;
-                if (mapSdlEvent(e, window_, output_, mapped)) out.push_back(mapped);
+                if (mapSdlEvent(e, window_, output_, mapped)) {
+                    mapped.position = toGameArea(mapped.position, output_, area_);
+                    out.push_back(mapped);
+                }
                 break;
             }
         }
@@ -353,10 +357,17 @@ void SdlBackend::flush() {
 // --- drawing: camera passes ------------------------------------------------------------
 
 void SdlBackend::present(const RenderFrame& frame) {
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // The bars beside the game area, a dark wood.
+    SDL_SetRenderDrawColor(renderer_, 22, 14, 9, 255);
     SDL_RenderClear(renderer_);
+    // From here on everything is drawn in the game area's pixels.
+    const SDL_Rect area{area_.origin.x, area_.origin.y, area_.size.x, area_.size.y};
+    SDL_RenderSetViewport(renderer_, &area);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     batchTexture_ = nullptr;
 
@@ -446,7 +457,7 @@ void SdlBackend::drawPasses(const RenderFrame& frame) {
 void SdlBackend::drawGui(const RenderFrame& frame) {
     static constexpr glm::vec2 kFullUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     // The GUI's pixels are the screen's; a box's rounding grows with it.
-    const float scale = window_.y > 0 ? static_cast<float>(frame.screen.y) / static_cast<float>(window_.y) : 1.0f;
+    const float scale = window_.y > 0 ? static_cast<float>(output_.y) / static_cast<float>(window_.y) : 1.0f;
 
     auto rectCorners = [](const Rect& r, glm::vec2 out[4]) {
         out[0] = {r.x, r.y + r.height};
@@ -536,6 +547,8 @@ void SdlBackend::capture() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     const size_t row = static_cast<size_t>(w) * 4;
     readBuffer_.resize(row * static_cast<size_t>(h));
+    // The whole window, bars included.
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBuffer_.data(), static_cast<int>(row)) !=
         0) {

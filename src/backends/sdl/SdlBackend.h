@@ -23,6 +23,7 @@
 #include <glm/glm.hpp>
 
 #include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/SdlInput.h"
 #include "platform/Backend.h"
 #include "platform/Texture.h"
 
@@ -75,7 +76,10 @@ public:
 
     bool pollEvents(std::vector<InputEvent>& out) override;
     float frameSeconds() override;
-    glm::ivec2 screenSize() const override { return output_; }
+    // The game area's size (see gameArea()), in pixels.
+    glm::ivec2 screenSize() const override { return area_.size; }
+    // Where the game draws in the window's pixels; bars fill the rest.
+    const GameArea& gameArea() const { return area_; }
     DeviceType deviceType() const override { return DeviceType::Desktop; }
     void present(const RenderFrame& frame) override;
     bool openURL(const std::string& url) override;
@@ -138,6 +142,7 @@ private:
     bool offscreen_ = false;
     glm::ivec2 window_{0};
     glm::ivec2 output_{0};
+    GameArea area_;
     std::shared_ptr<Font> font_;
 
     std::unordered_map<const Texture*, Upload> uploads_;
