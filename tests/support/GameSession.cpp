@@ -26,13 +26,14 @@ bool takesInput(const clEngine& engine) {
 
 }  // namespace
 
-GameSession::GameSession(const std::string& name, tj::DeviceType device, bool keepSave)
+GameSession::GameSession(const std::string& name, tj::DeviceType device, bool keepSave, glm::ivec2 screen)
     : save_(saveDirFor(name)), device_(device) {
     if (!keepSave) fs::remove_all(save_);
     fs::create_directories(save_);
     tj::Options o;
     o.headless = true;
     o.device = device;
+    o.screen = screen;
     o.saveDir = save_.string();
     o.dataDir = TRIJUMP_ASSETS;
     driver_ = std::make_unique<tj::Driver>(o);

@@ -22,7 +22,7 @@ public:
     // A save folder of its own under the tests' temporary folder, emptied
     // first unless `keepSave` (a second run of the same player).
     explicit GameSession(const std::string& name, tj::DeviceType device = tj::DeviceType::Desktop,
-                         bool keepSave = false);
+                         bool keepSave = false, glm::ivec2 screen = {768, 1024});
     ~GameSession();
 
     static std::filesystem::path saveDirFor(const std::string& name);
