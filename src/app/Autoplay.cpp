@@ -18,9 +18,6 @@ namespace {
 
 // A few frames between clicks, as a quick player would leave.
 constexpr int kPause = 4;
-// Frames a button must stand still before it is pressed: its screen has
-// finished springing in.
-constexpr int kRestFrames = 6;
 
 const char* screenName(int index) {
     switch (index) {
@@ -66,7 +63,7 @@ void Autoplay::enter(Step step) {
     step_ = step;
     stepFrames_ = 0;
     restFrames_ = 0;
-    lastButton_ = glm::vec2(-1.0f);
+    button_.reset();
 }
 
 int Autoplay::pickMove(uint32_t board, Goal goal, int& to) {
@@ -116,13 +113,7 @@ void Autoplay::clickHole(World& world, int hole, std::vector<InputEvent>& events
 bool Autoplay::pressButton(World& world, const char* notification, std::vector<InputEvent>& events) {
     const std::optional<glm::vec2> at = probe::buttonOnScreen(notification);
     if (!at) return false;
-    if (glm::all(glm::lessThan(glm::abs(*at - lastButton_), glm::vec2(0.01f)))) {
-        ++restFrames_;
-    } else {
-        restFrames_ = 0;
-        lastButton_ = *at;
-    }
-    if (restFrames_ < kRestFrames) return false;
+    if (!button_.settled(*at)) return false;
     pressAt(world, *at, events);
     return true;
 }

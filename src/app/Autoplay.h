@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/GameProbe.h"
 #include "platform/Input.h"
 
 class clEngine;
@@ -73,8 +74,8 @@ private:
     int wait_ = 0;  // frames to let pass before the next press
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};
-    glm::vec2 lastButton_{-1.0f};
-    int restFrames_ = 0;
+    probe::StillButton button_;
+    int restFrames_ = 0;  // frames the end screen has been on show
     std::string result_;
 };
 

@@ -68,6 +68,12 @@ std::optional<glm::vec2> hudButtonOnScreen(const char* name) {
     return glm::vec2(camera->worldToScreenPoint(button->transform().position()));
 }
 
+bool StillButton::settled(glm::vec2 at) {
+    still_ = glm::all(glm::lessThan(glm::abs(at - last_), glm::vec2(0.01f))) ? still_ + 1 : 0;
+    last_ = at;
+    return still_ >= kRestFrames;
+}
+
 std::optional<std::string> endScreenText(int index) {
     clSubMenu* screen = screenOnShow(index);
     const TextLabel* label = nullptr;

@@ -29,6 +29,21 @@ std::optional<glm::vec2> buttonOnScreen(const char* notification);
 // Where a button of the in-game display ("BtRestart", "BtPause") is.
 std::optional<glm::vec2> hudButtonOnScreen(const char* name);
 
+// Watches a button's screen position frame by frame: it is ready for a
+// press once it has stood still for kRestFrames frames (its screen has
+// sprung in).
+class StillButton {
+public:
+    static constexpr int kRestFrames = 6;
+    // This frame's position; answers whether it has come to rest.
+    bool settled(glm::vec2 at);
+    void reset() { *this = StillButton(); }
+
+private:
+    glm::vec2 last_{-1.0f};
+    int still_ = 0;
+};
+
 // The text an end screen shows (the victory label's, or the game-over
 // message) once that screen is on show and idle.
 std::optional<std::string> endScreenText(int index);

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Frames a button must stand still before a press: its screen has sprung in.
-constexpr int kRestFrames = 6;
+// Frames a screen must be on show before it counts as at rest.
+constexpr int kRestFrames = tj::probe::StillButton::kRestFrames;
 
 bool takesInput(const clEngine& engine) {
     return engine.pPrgCtrl == clEngine::enPrgCtrl::Process && engine.pProcess == clEngine::enProcess::GetSource;
@@ -94,15 +94,13 @@ void GameSession::tap(glm::vec2 where) {
 }
 
 bool GameSession::press(const char* notification, int budget) {
-    glm::vec2 last(-1.0f);
-    int still = 0;
+    tj::probe::StillButton button;
+    glm::vec2 last(0.0f);
     const bool found = until(
         [&] {
             const auto where = tj::probe::buttonOnScreen(notification);
-            if (!where) return false;
-            still = glm::all(glm::lessThan(glm::abs(*where - last), glm::vec2(0.01f))) ? still + 1 : 0;
-            last = *where;
-            return still >= kRestFrames;
+            if (where) last = *where;
+            return where && button.settled(*where);
         },
         budget);
     if (found) tap(last);
