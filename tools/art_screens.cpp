@@ -254,16 +254,21 @@ Color arrowDownAt(vec2 p, float pix) {
 
 // The bar hangs from the top edge, its upper half beyond the screen: walnut
 // planks down to a honey inlay and a dark lower rim, then a short shadow
-// falling on the board.
+// falling on the board. The bar is 12 world units wide, so a unit is 1/6
+// here; 0 is the screen's top edge. The inlay runs below the attempt
+// number, never through it.
 Color hudBarAt(vec2 p, float pix) {
-    constexpr float kBottom = 0.108f;  // the wood's lower edge; the sprite ends at 0.125
-    Color out = straight(vec3(0.04f, 0.02f, 0.01f), 0.55f * (1.0f - smooth(kBottom, 0.125f, p.y)));
+    constexpr float kUnit = 1.0f / 6.0f;
+    constexpr float kBottom = 1.0f * kUnit;  // the wood's lower edge
+    constexpr float kEnd = 1.1f * kUnit;     // the sprite's
+    constexpr float kInlayAt = 0.9f * kUnit;
+    Color out = straight(vec3(0.04f, 0.02f, 0.01f), 0.55f * (1.0f - smooth(kBottom, kEnd, p.y)));
     const float cover = inside(p.y - kBottom, pix);
     if (cover <= 0.0f) return out;
     vec3 c = wood(vec2(p.x * 0.5f, p.y * 1.6f), kWalnutLight, kWalnutDark, 1.0f, 51u);
     // Lit from above: the lower bevel turns away from the light.
     c *= 1.0f - 0.45f * smooth(kBottom - 0.018f, kBottom, p.y);
-    const float line = inside(std::abs(p.y - (kBottom - 0.026f)) - 0.0022f, pix);
+    const float line = inside(std::abs(p.y - kInlayAt) - 0.0022f, pix);
     c = glm::mix(c, kInlay, line * 0.8f);
     return over(out, straight(glm::clamp(c, vec3(0.0f), vec3(1.0f)), cover));
 }
@@ -497,7 +502,7 @@ std::vector<ScreenArt> screenArt() {
         {"screen_tutorial_back", 448, 360, rows(2, tutorialBackAt)},
         {"screen_tutorial_arc", 352, 100, rows(4, arcAt)},
         {"screen_arrow_down", 96, 96, rows(4, arrowDownAt)},
-        {"hud_bar", 2560, 320, rows(2, hudBarAt)},
+        {"hud_bar", 2640, 484, rows(2, hudBarAt)},  // 12 x 2.2 world units
         {"icon_restart", 128, 128, rows(4, restartIconAt)},
         {"icon_pause", 128, 128, rows(4, pauseIconAt)},
         {"splash", kSplashWidth, kSplashHeight,

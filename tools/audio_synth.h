@@ -296,6 +296,56 @@ inline void scale(Mono& x, double gain) {
     for (float& s : x) s = static_cast<float>(s * gain);
 }
 
+// Lowers a signal's loudest moments to `ceiling` with a smooth gain shared
+// by its channels: the gain starts down `attack` seconds ahead of a peak (a
+// look-ahead, so nothing overshoots) and recovers over about `release`
+// seconds. Only the few strokes that stand out are touched. Circular, for
+// a loop: the gain at the end runs into the start (an effect that begins
+// and ends at silence is not affected by that).
+inline void limitPeaks(const std::vector<Mono*>& channels, double ceiling, double attack, double release) {
+    const size_t n = channels.empty() ? 0 : channels.front()->size();
+    if (n == 0) return;
+    const size_t a = std::clamp<size_t>(static_cast<size_t>(frames(attack)), 1, n);
+    std::vector<double> need(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        double peak = 0.0;
+        for (const Mono* ch : channels) peak = std::max(peak, static_cast<double>(std::abs((*ch)[i])));
+        if (peak > ceiling) need[i] = ceiling / peak;
+    }
+    // hold[i]: the lowest need in [i, i + a), by a monotonic queue.
+    std::vector<double> hold(n);
+    std::vector<size_t> queue;  // positions in the unrolled run, needs rising
+    size_t head = 0;
+    for (size_t j = 0; j < n + a - 1; ++j) {
+        while (queue.size() > head && need[queue.back() % n] >= need[j % n]) queue.pop_back();
+        queue.push_back(j);
+        if (j + 1 < a) continue;
+        const size_t i = j + 1 - a;
+        while (queue[head] < i) ++head;
+        hold[i] = need[queue[head] % n];
+    }
+    // The mean of the `a` holds that all cover sample i is no more than
+    // need[i], and it ramps instead of stepping.
+    std::vector<double> smooth(n);
+    double sum = 0.0;
+    for (size_t k = n - a + 1; k < n; ++k) sum += hold[k];
+    for (size_t i = 0; i < n; ++i) {
+        sum += hold[i];
+        smooth[i] = sum / static_cast<double>(a);
+        sum -= hold[(i + n - a + 1) % n];
+    }
+    // Recovery: rises towards 1, never above the smoothed hold. Twice
+    // round, so the start recovers from what the end left.
+    const double rise = 1.0 - std::exp(-1.0 / (release * kRate));
+    double g = 1.0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < n; ++i) {
+            g = std::min(smooth[i], g + (1.0 - g) * rise);
+            if (pass == 1)
+                for (Mono* ch : channels) (*ch)[i] = static_cast<float>((*ch)[i] * g);
+        }
+}
+
 // Adds `v` at frame `i` of a buffer that grows as needed.
 inline void addAt(Mono& x, size_t i, double v) {
     if (i >= x.size()) x.resize(i + 1, 0.0f);

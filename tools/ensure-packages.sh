@@ -5,9 +5,18 @@ TRIJUMP_PACKAGES=(cmake ninja-build g++ pkg-config libglm-dev libstb-dev
                   libsdl2-dev libcurl4-openssl-dev fonts-dejavu-core xdg-utils
                   libgtest-dev libgmock-dev libbenchmark-dev)
 
+# ./test also builds with clang: the sanitizer build and the fuzz targets
+# (libFuzzer and the sanitizer runtimes are in libclang-rt-14-dev, which
+# clang only recommends; llvm-14 has the symbolizer that names the source
+# lines in their reports).
+TRIJUMP_TEST_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+TRIJUMP_CXX_CLANG=clang++-14
+TRIJUMP_SYMBOLIZER=/usr/lib/llvm-14/bin/llvm-symbolizer
+
+# Extra arguments are packages wanted beyond the build's own.
 trijump_ensure_packages() {
     local missing=() p
-    for p in "${TRIJUMP_PACKAGES[@]}"; do
+    for p in "${TRIJUMP_PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -22,9 +31,35 @@ trijump_ensure_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+trijump_werror() {
+    if [ -n "${CI:-}" ]; then echo ON; else echo OFF; fi
+}
+
 trijump_build() {
-    local werror=OFF
-    [ -n "${CI:-}" ] && werror=ON
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIJUMP_WERROR="$werror" >/dev/null
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIJUMP_WERROR="$(trijump_werror)" >/dev/null
     cmake --build build
+}
+
+# The whole suite again, with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), in build-sanitize. The benchmarks are left out: their figures mean
+# nothing there.
+trijump_build_sanitize() {
+    CXX="$TRIJUMP_CXX_CLANG" cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTRIJUMP_SANITIZE=ON -DTRIJUMP_BUILD_BENCH=OFF -DTRIJUMP_WERROR="$(trijump_werror)" >/dev/null
+    cmake --build build-sanitize
+}
+
+# The fuzz targets of the loaders and their seed corpora, in build-fuzz.
+trijump_build_fuzz() {
+    CXX="$TRIJUMP_CXX_CLANG" cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTRIJUMP_FUZZ=ON -DTRIJUMP_WERROR="$(trijump_werror)" >/dev/null
+    cmake --build build-fuzz
+}
+
+# What the sanitizers report with: source lines in the stacks, and a report
+# for every leak at exit.
+trijump_sanitizer_env() {
+    [ -x "$TRIJUMP_SYMBOLIZER" ] && export ASAN_SYMBOLIZER_PATH="$TRIJUMP_SYMBOLIZER"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:detect_leaks=1}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 }

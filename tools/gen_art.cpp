@@ -68,7 +68,6 @@ const vec3 kLight = glm::normalize(vec3(-0.5f, -0.62f, 0.75f));
 const vec2 kLight2 = glm::normalize(vec2(-0.5f, -0.62f));
 const vec3 kHalf = glm::normalize(kLight + vec3(0.0f, 0.0f, 1.0f));
 
-const vec3 kBlack(0.0f);
 const vec3 kWarmShadow(0.045f, 0.02f, 0.008f);
 const vec3 kWarmLight(1.0f, 0.9f, 0.74f);
 
@@ -313,12 +312,13 @@ struct Rim {
     float dashFill;     // share of each period that is drawn
 };
 
-// Closed rims are thick and bright, with a halo; refused rims are thinner,
-// dull and broken into dashes, so the two read apart without colour.
-const Rim kTargetRim{0.80f, 0.070f, {0.80f, 1.0f, 0.45f}, 0.75f, {0.85f, 0.95f, 0.35f}, 0.10f, 0.70f, 0, 1.0f};
-const Rim kSelectedRim{0.83f, 0.095f, {1.0f, 0.80f, 0.30f}, 0.45f, {1.0f, 0.78f, 0.25f}, 0.085f, 0.80f, 0, 1.0f};
-const Rim kRefusedHoleRim{0.80f, 0.070f, {0.80f, 0.13f, 0.08f}, 0.0f, {0.3f, 0.02f, 0.01f}, 0.05f, 0.65f, 8, 0.58f};
-const Rim kRefusedPegRim{0.81f, 0.075f, {0.72f, 0.10f, 0.06f}, 0.0f, {0.3f, 0.02f, 0.01f}, 0.05f, 0.65f, 8, 0.58f};
+// Closed rims are thick and bright, with a halo; refused rims are dark and
+// broken into dashes around a cross. The looks read apart by brightness and
+// shape: hue only adds to it, so they hold for colour-blind players too.
+const Rim kTargetRim{0.80f, 0.120f, {0.86f, 1.0f, 0.80f}, 0.95f, {0.90f, 1.0f, 0.82f}, 0.12f, 0.85f, 0, 1.0f};
+const Rim kSelectedRim{0.83f, 0.140f, {1.0f, 0.84f, 0.36f}, 0.70f, {1.0f, 0.86f, 0.40f}, 0.10f, 0.85f, 0, 1.0f};
+const Rim kRefusedHoleRim{0.80f, 0.080f, {0.62f, 0.07f, 0.04f}, 0.0f, {0.3f, 0.02f, 0.01f}, 0.05f, 0.65f, 8, 0.58f};
+const Rim kRefusedPegRim{0.81f, 0.085f, {0.58f, 0.06f, 0.04f}, 0.0f, {0.3f, 0.02f, 0.01f}, 0.05f, 0.65f, 8, 0.58f};
 
 // Signed distance along the circle to the nearest dash (positive inside).
 float dashDistance(vec2 p, float radius, int dashes, float fill) {
@@ -363,6 +363,30 @@ Color rimBand(vec2 p, float pix, const Rim& rim) {
     return straight(glm::min(col, vec3(1.0f)), cov);
 }
 
+// The refusal's cross: two bars, a pale core in a deep red outline with a
+// soft shadow, over whatever the hole holds. Pale carries it on the dark
+// hole, the outline on the wood and on a pale peg; neither depends on
+// seeing red.
+Color refusalCross(vec2 p, float pix) {
+    const float halfLength = 0.58f, core = 0.12f, outline = 0.05f;
+    auto distance = [&](vec2 q) {  // to the cross's centre lines, capped ends
+        float d = 1e9f;
+        for (const vec2 axis : {glm::normalize(vec2(1.0f, 1.0f)), glm::normalize(vec2(1.0f, -1.0f))}) {
+            const float along = std::clamp(glm::dot(q, axis), -halfLength, halfLength);
+            d = std::min(d, glm::length(q - axis * along));
+        }
+        return d;
+    };
+    const float d = distance(p);
+    Color c = straight(kWarmShadow, 0.55f * (1.0f - smooth(core + outline, core + outline + 0.09f, distance(p - vec2(0.035f, 0.05f)))));
+    c = over(c, straight(vec3(0.45f, 0.04f, 0.03f), discCoverage(core + outline, d, pix)));
+    // The core, faintly rounded: lit along its upper-left edge.
+    const float across = clamp01(d / core);
+    const vec3 pale = glm::mix(vec3(1.0f, 0.97f, 0.95f), vec3(1.0f, 0.84f, 0.80f), across * across);
+    c = over(c, straight(pale, discCoverage(core, d, pix)));
+    return c;
+}
+
 // ---------------------------------------------------------------------------
 // Looks
 
@@ -399,6 +423,12 @@ Color lookAt(vec2 p, float pix, const Look& look) {
         c = over(c, rimBand(p, pix, *rim));
     }
     if (look.full) c = over(c, pieceAt(p, pix, look.piece, look.mark == Mark::Valid));
+    if (look.mark == Mark::Invalid) {
+        // A refused piece is dimmed under the cross, so the cross stands
+        // out on a pale peg as well as on the dark hole.
+        if (look.full) c = over(c, straight(kWarmShadow, 0.6f * discCoverage(0.6f, glm::length(p), pix)));
+        c = over(c, refusalCross(p, pix));
+    }
     // Nothing reaches the sprite's border: corners stay clear when scaled.
     return c * (1.0f - smooth(0.93f, 0.995f, glm::length(p)));
 }
@@ -524,6 +554,22 @@ Color highlightAt(vec2 p, float) {
     return straight(vec3(1.0f), clamp01(a) * (1.0f - smooth(0.96f, 1.0f, r)));
 }
 
+// The pulse over a hole the selected peg can reach: a ring of light just
+// outside the hole's lip, a halo on the wood around it and a faint light
+// into the hole. A ring, not a blob, so it reads as "put it here" and stays
+// bright where the board is, not only inside the dark hole. The sprite is
+// drawn at 1.4 / 0.86 of a look's size, so the ring's radius of 0.50 lies at
+// a look's 0.81, where the rims of the looks are.
+Color highlightTargetAt(vec2 p, float pix) {
+    const float r = glm::length(p);
+    const float ringR = 0.50f, half = 0.055f;
+    const float ring = clamp01((half - std::abs(r - ringR)) / pix + 0.5f);
+    const float halo = r > ringR ? 0.55f * std::exp(-std::pow((r - ringR) / 0.16f, 2.0f)) : 0.0f;
+    const float inner = r < ringR ? 0.30f * smooth(0.0f, ringR, r) + 0.12f : 0.0f;
+    const float a = std::max({ring, halo, inner});
+    return straight(vec3(1.0f), clamp01(a) * (1.0f - smooth(0.92f, 0.99f, r)));
+}
+
 Color sparkAt(vec2 p, float) {
     const float r = glm::length(p);
     float a = std::exp(-r * r / 0.09f) * 0.85f + std::exp(-r * r / 0.008f) * 0.4f;
@@ -596,6 +642,7 @@ std::vector<Job> jobs() {
             list.push_back({look.name, 192, 192, sampled(4, [look](vec2 p, float pix) { return lookAt(p, pix, look); })});
         }
     list.push_back({"highlight", 256, 256, sampled(2, highlightAt)});
+    list.push_back({"highlight_target", 256, 256, sampled(2, highlightTargetAt)});
     list.push_back({"chip", 32, 32, sampled(4, chipAt)});
     list.push_back({"spark", 32, 32, sampled(4, sparkAt)});
     for (ScreenArt& art : screenArt()) list.push_back({art.name, art.width, art.height, std::move(art.drawRows)});

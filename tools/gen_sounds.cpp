@@ -21,10 +21,14 @@ namespace {
 // Effects sit at one loudness; a short one that would need more than the
 // peak ceiling allows simply stays a little softer.
 constexpr double kEffectLoudnessDb = -20.0;
-constexpr double kEffectPeak = 0.708;  // -3 dBFS
-// The music sits well under the effects.
-constexpr double kMusicLoudnessDb = -29.0;
-constexpr double kMusicPeak = 0.5;     // -6 dBFS
+constexpr double kEffectPeak = 0.53;    // -5.5 dBFS
+// The music sits 4 dB under the effects' loudest moments (about 6 dB under
+// them in plain RMS): a bed that is heard on a phone's speaker, with the
+// effects plainly on top. Its few loud strokes are held to -12 dBFS, so
+// the loudest effect over the loudest music (0.53 + 0.25) stays under the
+// mixer's soft knee (0.8) and nothing is bent.
+constexpr double kMusicLoudnessDb = -24.0;
+constexpr double kMusicPeak = 0.25;     // -12 dBFS
 
 // ---------------------------------------------------------------------------
 // Building blocks
@@ -375,8 +379,7 @@ Mono selectBad() {
 // so a tail that runs past the end sounds at the start, and the room is fed
 // the loop's end before its start so that it rings into the start as it
 // would when looping: the loop is periodic and its seam is like any other
-// point of it. The last bar also breathes out into the seam, so starting
-// the loop from silence does not click either.
+// point of it. The music plays on through the seam at its own level.
 
 constexpr double kLoopSeconds = 32.0;
 
@@ -421,9 +424,16 @@ const std::vector<Chord>& progression() {
         {45, {52, 55, 60, 64}, 20, 24},   // Am7
         {38, {53, 57, 60, 64}, 24, 28},   // Dm9 (no root in the pad)
         {43, {50, 55, 60, 62}, 28, 29.5}, // Gsus4
-        {43, {50, 55, 59, 62}, 29.5, 30.9}, // G, released into the seam
+        {43, {50, 55, 59, 62}, 29.5, 32}, // G, ringing over the seam into Cmaj7
     };
     return chords;
+}
+
+// The chord sounding at `beat`.
+const Chord& chordAt(double beat) {
+    for (const Chord& c : progression())
+        if (beat >= c.start && beat < c.end) return c;
+    return progression().front();
 }
 
 struct MelodyNote {
@@ -439,7 +449,7 @@ const std::vector<MelodyNote>& melody() {
         {79, 16, 1.5},   {76, 17.5, 0.5}, {74, 18, 1},   {71, 19, 1},
         {72, 20, 1},     {76, 21, 0.5},   {79, 21.5, 0.5}, {81, 22, 2},
         {77, 24, 1},     {76, 25, 1},     {74, 26, 1},   {72, 27, 1},
-        {74, 28, 2},     {71, 30, 1.6},
+        {74, 28, 2},     {71, 30, 2},
     };
     return notes;
 }
@@ -499,14 +509,47 @@ Mono leadNote(double hz, double noteOff) {
     return out;
 }
 
+// The loop has no silent point to start from, so its first sample is put
+// where both channels are closest to rest in the lull before the first
+// downbeat: the music then starts from silence without a tick. The loop
+// turns by at most 0.3 s (under a third of a beat), so the first play
+// begins with a moment of the last bar's tail.
+Stereo startAtRest(const Stereo& x) {
+    const size_t n = x.left.size();
+    const size_t reach = static_cast<size_t>(frames(0.3));
+    const size_t span = 8;  // samples each side that must be quiet
+    size_t best = 0;
+    double bestLevel = 1e9;
+    for (size_t k = 0; k < reach; ++k) {
+        const size_t at = n - reach + k;
+        double level = 0.0;
+        for (size_t d = 0; d < 2 * span; ++d) {
+            const size_t i = (at + n - span + d) % n;
+            level = std::max({level, static_cast<double>(std::abs(x.left[i])), static_cast<double>(std::abs(x.right[i]))});
+        }
+        if (level < bestLevel) {
+            bestLevel = level;
+            best = at;
+        }
+    }
+    Stereo out{Mono(n), Mono(n)};
+    for (size_t i = 0; i < n; ++i) {
+        out.left[i] = x.left[(best + i) % n];
+        out.right[i] = x.right[(best + i) % n];
+    }
+    return out;
+}
+
 Stereo music() {
     Loop loop;
     const double beat = 1.0;  // 60 BPM
     int voice = 0;
     for (const Chord& c : progression()) {
         const double start = c.start * beat;
-        const bool last = c.end > 30.5;
-        const double noteOff = (last ? c.end : c.end + 0.2) * beat - start;
+        // Every chord, the last one too, is held a little past the next
+        // downbeat and released over the next chord's swell: the last runs
+        // over the seam into the first like any other change of chord.
+        const double noteOff = (c.end + 0.2) * beat - start;
         // Pads, one detuned voice per side.
         for (double note : c.pad) {
             const double hz = midiHz(note);
@@ -514,21 +557,22 @@ Stereo music() {
             loop.add(padVoice(hz, 7.0, start, noteOff, seed), start, 0.05, 0.0);
             loop.add(padVoice(hz, -7.0, start, noteOff, std::fmod(seed + 0.5, 1.0)), start, 0.0, 0.05);
         }
-        // Bass on the chord's downbeat (the sus resolving keeps it).
-        if (c.start != 29.5) loop.addPanned(bassNote(midiHz(c.bass), (c.start == 28 ? 3.6 : 3.7) * beat), start, 0.32, 0.0);
-        // Electric piano: the chord an octave up, gently strummed, then two
-        // of its notes on beats three and four.
-        if (c.end - c.start >= 4 || c.start == 28) {
-            const bool shortBar = c.start == 28;
-            for (size_t k = 0; k < c.pad.size(); ++k) {
-                const double hz = midiHz(c.pad[k] + 12);
-                const double strum = start + 0.018 * static_cast<double>(k);
-                loop.addPanned(fmNote(hz, 0.26, electricPiano(hz, 1.8, 0.3)), strum, 1.0, -0.35 + 0.23 * static_cast<double>(k));
-            }
-            const double b3 = midiHz(c.pad[1] + 12), b4 = midiHz(c.pad[2] + 12);
-            loop.addPanned(fmNote(b3, 0.2, electricPiano(b3, shortBar ? 1.5 : 0.9, 0.3)), start + 2.0 * beat, 1.0, 0.3);
-            if (!shortBar) loop.addPanned(fmNote(b4, 0.17, electricPiano(b4, 0.9, 0.3)), start + 3.0 * beat, 1.0, -0.3);
+    }
+    // Bass and electric piano by bar: the bass on the downbeat, the piano's
+    // chord an octave up, gently strummed, then two notes of the chord
+    // sounding on beats three and four.
+    for (int bar = 0; bar < 8; ++bar) {
+        const double down = 4.0 * bar;
+        const Chord& c = chordAt(down);
+        loop.addPanned(bassNote(midiHz(c.bass), 3.7 * beat), down * beat, 0.32, 0.0);
+        for (size_t k = 0; k < c.pad.size(); ++k) {
+            const double hz = midiHz(c.pad[k] + 12);
+            const double strum = down * beat + 0.018 * static_cast<double>(k);
+            loop.addPanned(fmNote(hz, 0.26, electricPiano(hz, 1.8, 0.3)), strum, 1.0, -0.35 + 0.23 * static_cast<double>(k));
         }
+        const double b3 = midiHz(chordAt(down + 2.0).pad[1] + 12), b4 = midiHz(chordAt(down + 3.0).pad[2] + 12);
+        loop.addPanned(fmNote(b3, 0.2, electricPiano(b3, 0.9, 0.3)), (down + 2.0) * beat, 1.0, 0.3);
+        loop.addPanned(fmNote(b4, 0.17, electricPiano(b4, 0.9, 0.3)), (down + 3.0) * beat, 1.0, -0.3);
     }
     for (const MelodyNote& m : melody()) {
         loop.addPanned(leadNote(midiHz(m.note), m.length * beat * 0.95), m.start * beat, 0.2, 0.08);
@@ -550,12 +594,15 @@ Stereo music() {
         }
     }
 
-    // Loudness under the effects, peak under its ceiling.
-    double gain = dbGain(kMusicLoudnessDb - programLoudnessDb(out));
-    gain = std::min(gain, kMusicPeak / std::max({peakOf(out.left), peakOf(out.right), 1e-9f}));
-    scale(out.left, gain);
-    scale(out.right, gain);
-    return out;
+    // Loudness under the effects, the strokes that would pass the peak
+    // ceiling held under it (then the loudness set again for what that took).
+    for (int pass = 0; pass < 2; ++pass) {
+        const double gain = dbGain(kMusicLoudnessDb - programLoudnessDb(out));
+        scale(out.left, gain);
+        scale(out.right, gain);
+        limitPeaks({&out.left, &out.right}, kMusicPeak * 0.98, 0.004, 0.25);
+    }
+    return startAtRest(out);
 }
 
 struct Effect {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/ScriptedInput.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace tj {
 
@@ -56,10 +58,12 @@ const OptionSpec* findOption(std::string_view name) {
     return nullptr;
 }
 
+// The line quotes what the user typed (and --input's file names and
+// words), so it goes out escaped: one line, whatever they held.
 CommandLineResult failed(std::string error) {
     CommandLineResult r;
     r.action = CommandLineResult::Action::Fail;
-    r.error = std::move(error);
+    r.error = escapeForLog(error);
     return r;
 }
 
@@ -88,6 +92,12 @@ std::string apply(std::string_view name, std::string_view value, Options& o) {
         o.screenshotPath = std::string(value);
     } else if (name == "--scene") {
         if (value.empty()) return "--scene: expected a scene name";
+        if (!TemplateRegistry::global().findScene(value)) {
+            std::string known;
+            for (const std::string& scene : TemplateRegistry::global().sceneNames())
+                known += (known.empty() ? "" : ", ") + scene;
+            return "--scene: no scene named " + quoted(value) + "; the scenes are " + known;
+        }
         o.scene = std::string(value);
     } else if (name == "--device") {
         if (value == "desktop") o.device = DeviceType::Desktop;
@@ -189,14 +199,16 @@ std::string usageText() {
            "  --window WxH           window size in points, each side at most 16384\n"
            "                         (default: 540x720; high-DPI displays draw more pixels)\n"
            "  --device desktop|handheld\n"
-           "                         input path: mouse (desktop) or touch (handheld)\n"
+           "                         input path: mouse (desktop) or touch (handheld; in\n"
+           "                         the window the mouse plays the finger)\n"
            "                         (default: desktop)\n"
            "  --save-dir DIR         save folder (default: $XDG_DATA_HOME/trijump,\n"
            "                         else ~/.local/share/trijump)\n"
            "  --seed N               random seed, an unsigned integer\n"
            "                         (default: 1 with --headless, else from the clock)\n"
            "  --input FILE           scripted input: frame-stamped mouse and touch events,\n"
-           "                         one a line (see docs/scripted-input.md) (default: none)\n"
+           "                         one a line (see docs/scripted-input.md), a file or a\n"
+           "                         pipe of at most 64 MiB (default: none)\n"
            "  --screenshot FILE      write a PNG of the last frame, window pixels\n"
            "                         (window only; with SDL_VIDEODRIVER=offscreen no display\n"
            "                         is needed) (default: none)\n"

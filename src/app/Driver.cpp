@@ -33,9 +33,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // Ctrl+C or a polite kill ends the run through the game's own quit, so
-// scripts see onApplicationQuit.
+// scripts see onApplicationQuit. A second one ends the process at once, as
+// the signal would by default: a run stuck inside a frame never gets to
+// look at the flag.
 std::atomic<bool> g_stopRequested{false};
-extern "C" void onStopSignal(int) { g_stopRequested.store(true); }
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
+extern "C" void onStopSignal(int aSignal) {
+    if (g_stopRequested.exchange(true)) {
+        // Both are async-signal-safe; dying by the signal tells the parent why.
+        std::signal(aSignal, SIG_DFL);
+        std::raise(aSignal);
+    }
+}
 
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -93,6 +102,7 @@ bool Driver::startBackend() {
     }
     SdlOptions sdl;
     sdl.window = options_.window;
+    sdl.device = options_.device;
     sdl.fontPath = world_->application().dataPath + "/" + kFontFile;
     sdl.captureFrames = !options_.screenshotPath.empty();
     // An explicit --dt gives the window repeatable frames (screenshots).

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <filesystem>
+#include <exception>
+
+#include "platform/Files.h"
 
 namespace tj {
 
@@ -194,26 +195,23 @@ ScriptedInputResult parseScriptedInput(std::string_view text, std::string_view n
     return result;
 }
 
-ScriptedInputResult loadScriptedInput(const std::string& path) {
-    std::error_code ec;
-    std::string text;
-    bool readable = !std::filesystem::is_directory(path, ec);
-    if (readable) {
-        std::ifstream in(path, std::ios::binary);
-        readable = static_cast<bool>(in);
-        if (readable) {
-            char chunk[4096];
-            while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-                text.append(chunk, static_cast<size_t>(in.gcount()));
-            readable = !in.bad();
-        }
+ScriptedInputResult loadScriptedInput(const std::string& path, size_t maxBytes) {
+    ScriptedInputResult failure;
+    failure.ok = false;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = Files::readStreamOrThrow(path, maxBytes);
+    } catch (const FileTooLargeError&) {
+        constexpr size_t kMiB = size_t{1} << 20;
+        const std::string limit = maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB"
+                                                       : std::to_string(maxBytes) + " bytes";
+        failure.error = path + ": larger than the limit of " + limit;
+        return failure;
+    } catch (const std::exception&) {
+        failure.error = path + ": cannot read the file";
+        return failure;
     }
-    if (!readable) {
-        ScriptedInputResult result;
-        result.ok = false;
-        result.error = path + ": cannot read the file";
-        return result;
-    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return parseScriptedInput(text, path);
 }
 

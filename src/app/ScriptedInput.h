@@ -10,6 +10,7 @@
 // finger that is not down), so that a mistake in a script is reported with
 // its line instead of silently doing nothing.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,14 @@ struct ScriptedInputResult {
     std::vector<TimedInputEvent> events;
 };
 
+// A script of this size holds millions of events; anything bigger (or a
+// device like /dev/zero) is refused before it eats the memory.
+inline constexpr size_t kMaxScriptedInputBytes = size_t{64} << 20;
+
 // `name` is used in error messages (usually the file's path).
 ScriptedInputResult parseScriptedInput(std::string_view text, std::string_view name);
-// Reads and parses a file; an unreadable file is an error naming it.
-ScriptedInputResult loadScriptedInput(const std::string& path);
+// Reads and parses a file (a pipe too, such as "<(...)"); an unreadable
+// file, or one of more than `maxBytes`, is an error naming it.
+ScriptedInputResult loadScriptedInput(const std::string& path, size_t maxBytes = kMaxScriptedInputBytes);
 
 }  // namespace tj

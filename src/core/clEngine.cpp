@@ -288,18 +288,34 @@ void clEngine::mEvaluateAction() {
 void clEngine::mSetScreenPositions() {
     // Without a camera there is no screen to fit: the template's layout stays.
     if (!pCamera) return;
+    // Always measured from the template's layout, so that fitting again at
+    // another size lands where a game started at that size would.
+    if (!pLayout.pTaken) {
+        for (int id : cLAYOUT_ORDER)
+            if (clSelector* hole = mSelector(id))
+                pLayout.pHoleX[static_cast<size_t>(id)] = hole->object().transform().position().x;
+        if (pGrid) pLayout.pGridScaleX = pGrid->transform().localScale.x;
+        pLayout.pTaken = true;
+    }
     const float s = pCamera->aspect() / clGameDefs::cASPECT_RATIO;
     const float k = clMenuCamera::isIphoneX ? cLAYOUT_ASPECT_NOTCH : cLAYOUT_ASPECT;
     for (int id : cLAYOUT_ORDER) {
         clSelector* hole = mSelector(id);
         if (!hole) continue;
         glm::vec3 p = hole->object().transform().position();
-        p.x = s * p.x / k;
+        const float was = p.x;
+        p.x = s * pLayout.pHoleX[static_cast<size_t>(id)] / k;
         hole->mSetPosition(p);
+        const float shift = p.x - was;
+        // A jump in flight goes on between the holes' new places.
+        if (pProcess == enProcess::DoMove && glm::dot(pMove.pSourcePos, pMove.pSourcePos) >= 1e-10f) {
+            if (id == pSource.pID) pMove.pSourcePos.x += shift;
+            if (id == pTarget.pID) pMove.pTargetPos.x += shift;
+        }
     }
     if (pGrid) {
         glm::vec3& scale = pGrid->transform().localScale;
-        scale = glm::vec3(s * scale.x / k, 1.0f, 1.0f);
+        scale = glm::vec3(s * pLayout.pGridScaleX / k, 1.0f, 1.0f);
     }
 }
 

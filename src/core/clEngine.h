@@ -119,6 +119,8 @@ public:
     void mShowParticlesSource(bool aEnabled);
     void mShowParticlesTarget(bool aEnabled);
     void mProcess();
+    // Fits the board's spread to the screen's width: at the start, and
+    // again when the screen changes size.
     void mSetScreenPositions();
 
 private:
@@ -128,6 +130,14 @@ private:
         stCell pOver;     // offset of the jumped cell
     };
     static const std::array<stJump, 6> cJUMPS;
+
+    // The template's layout, taken at the first fitting.
+    struct stLayout {
+        bool pTaken = false;
+        std::array<float, cNUMBER_OF_SELECTORS> pHoleX{};
+        float pGridScaleX = 1.0f;
+    };
+    stLayout pLayout;
 
     bool mIsJumpPossible(int aLin, int aCol, const stJump& aJump) const;
     int32_t mCell(const stCell& aCell) const;

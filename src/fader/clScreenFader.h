@@ -68,6 +68,9 @@ public:
     void onUpdate() override;
     void onGui() override;
     void onApplicationQuit() override;
+    // A fader made by a request in an update covers that very frame: a cover
+    // asked for at full opacity must never let the frame under it show.
+    bool drawsFromCreation() const override { return true; }
 
 private:
     // Time step of a fade while the game is paused (time scale 0), so that

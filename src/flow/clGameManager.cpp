@@ -1,5 +1,8 @@
 #include "flow/clGameManager.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "audio/clSoundManager.h"
 #include "core/clEngine.h"
 #include "core/clGameData.h"
@@ -138,7 +141,9 @@ void clGameManager::mStartGame() { pMainMenu = enMenuCtrl::FadeOut; }
 void clGameManager::mPlayGame() {
     clGameData::mReset();
     if (clProfileManager* profile = clGameRefs::pProfileManager.get()) {
-        const int attempt = profile->mGetScore() + 1;
+        // The counter stops at its largest value instead of wrapping round.
+        const int score = profile->mGetScore();
+        const int attempt = score < std::numeric_limits<int32_t>::max() ? score + 1 : score;
         clGameData::pProperties.pScore = attempt;
         profile->mSetScore(attempt);
         profile->mSaveData();

@@ -5,7 +5,6 @@
 #include "core/clGameDefs.h"
 #include "core/clGameRefs.h"
 #include "flow/clGameManager.h"
-#include "flow/clMainCamera.h"
 #include "flow/clMenuCamera.h"
 #include "menus/clMenuManager.h"
 #include "platform/Camera.h"
@@ -38,23 +37,12 @@ void clHUD::onCreate() {
 }
 
 void clHUD::onStart() {
-    const bool notched = clMenuCamera::isIphoneX;
-    if (pBar) pBar->transform().setPosition({0.0f, notched ? 5.6f : 4.8f, 0.0f});
-
-    if (pScore.pTransform) {
-        const glm::vec2 v = mAlign(cOFFSET_SCORE, enAligment::Left);
-        pScore.pTransform->setPosition({v.x, notched ? 5.2f : v.y, pScore.pTransform->position().z});
-    }
+    mPlace();
     setLayer(pScore.pCaption);
     setLayer(pScore.pValue);
     if (pScore.pValue) pScore.pValue->text.assign(1, '0');  // (not = "0": g++ 12 warns wrongly)
     pScore.pNumber = 0;
-
-    if (pBtPause.pTransform) {
-        const glm::vec2 w = mAlign(cOFFSET_BTN_PAUSE, enAligment::Right);
-        pBtPause.pTransform->setPosition({w.x, notched ? 5.3f : w.y, pBtPause.pTransform->position().z});
-        setLayer(firstSprite(pBtPause.pTransform->object()));
-    }
+    if (pBtPause.pTransform) setLayer(firstSprite(pBtPause.pTransform->object()));
     if (pBtPause.pScript)
         pBtPause.pScript->mOnEvent.push_back([this](clButton::enControlState aState) { mBtnPause(aState); });
 
@@ -62,15 +50,29 @@ void clHUD::onStart() {
     pEnabled = true;
 }
 
+void clHUD::mPlace() {
+    const bool notched = clMenuCamera::isIphoneX;
+    if (pBar) pBar->transform().setPosition({0.0f, notched ? 5.6f : 4.8f, 0.0f});
+    if (pScore.pTransform) {
+        const glm::vec2 v = mAlign(cOFFSET_SCORE, enAligment::Left);
+        pScore.pTransform->setPosition({v.x, notched ? 5.2f : v.y, pScore.pTransform->position().z});
+    }
+    if (pBtPause.pTransform) {
+        const glm::vec2 w = mAlign(cOFFSET_BTN_PAUSE, enAligment::Right);
+        pBtPause.pTransform->setPosition({w.x, notched ? 5.3f : w.y, pBtPause.pTransform->position().z});
+    }
+    for (const auto& placed : pOnPlaced) placed(*this);
+}
+
 void clHUD::onUpdate() {
     if (pEnabled && !clGameData::pPaused && pBtPause.pScript) pBtPause.pScript->mInput();
 }
 
 glm::vec2 clHUD::mAlign(glm::vec2 aOffset, enAligment aAligment) const {
-    const tj::Camera* camera =
-        clGameRefs::pMainCamera && clGameRefs::pMainCamera->pScript ? clGameRefs::pMainCamera->pScript->pCamera : nullptr;
-    const float a = camera ? camera->aspect() : 0.0f;
-    const float h = camera ? camera->orthographicSize : 0.0f;
+    // The menu camera: the display is on its layer. The game camera is
+    // taller on narrow phones, and its edges lie off this screen.
+    const float a = pCamera ? pCamera->aspect() : 0.0f;
+    const float h = pCamera ? pCamera->orthographicSize : 0.0f;
     switch (aAligment) {
         case enAligment::Left: return {aOffset.x - a * h, aOffset.y};
         case enAligment::Right: return {aOffset.x + a * h, aOffset.y};

@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "core/clEngine.h"
 #include "core/clGameData.h"
 #include "core/clGameDefs.h"
 #include "core/clGameRefs.h"
+#include "flow/clHUD.h"
+#include "flow/clMenuCamera.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -44,9 +47,20 @@ void clMainCamera::onCreate() {
 }
 
 void clMainCamera::onStart() {
+    if (pCamera) pSceneSize = pCamera->orthographicSize;
+    pScreenSize = world().screenSize();
+    mSetViewSize();
+    pTransform->setPosition(cDEFAULT_POS);
+    pEnabled = true;
+}
+
+void clMainCamera::mSetViewSize() {
     const float a = pCamera ? pCamera->aspect() : 1.0f;
-    tj::logLine("AR: " + mFormatFloat(a));
-    float size = pCamera ? pCamera->orthographicSize : 0.0f;
+    // Once per shape: a screen that keeps changing size (a window being
+    // dragged) logs each new shape, never the same one twice in a row.
+    if (a != pLoggedAspect) tj::logLine("AR: " + mFormatFloat(a));
+    pLoggedAspect = a;
+    float size = pSceneSize;
     if (a >= 0.56f)
         size = 4.8f;
     else if (a >= 0.46f)
@@ -58,8 +72,23 @@ void clMainCamera::onStart() {
     pViewSize.mSetCurrent(size, a);
     pAperture.pFront = pViewSize.pWidth;
     pAperture.pBack = pViewSize.pWidth;
-    pTransform->setPosition(cDEFAULT_POS);
-    pEnabled = true;
+}
+
+void clMainCamera::onUpdate() {
+    // Paused or not: the pause screen is drawn over the board too.
+    if (!pEnabled || world().screenSize() == pScreenSize) return;
+    pScreenSize = world().screenSize();
+    mScreenChanged();
+}
+
+void clMainCamera::mScreenChanged() {
+    // The menu camera's notch test reads this camera's aspect; the board's
+    // layout and the display read the notch flag and the menu camera.
+    mSetViewSize();
+    if (clMenuCamera* menu = clGameRefs::pMenuCamera ? clGameRefs::pMenuCamera->pScript : nullptr)
+        menu->mSetViewSize();
+    if (clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr) engine->mSetScreenPositions();
+    if (clHUD* hud = clGameRefs::pHUD ? clGameRefs::pHUD->pScript : nullptr) hud->mPlace();
 }
 
 void clMainCamera::onDestroy() {

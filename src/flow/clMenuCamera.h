@@ -2,7 +2,8 @@
 // The menu camera: shows screens and popups. It registers itself in the
 // registry and, before its first frame, detects a tall notched phone screen
 // from the game camera's shape; the flag moves a few menu objects out of the
-// notch's way.
+// notch's way. The game camera has it measure again when the screen
+// changes size.
 
 #include "platform/Camera.h"
 #include "platform/Script.h"
@@ -16,7 +17,7 @@ public:
         float pHeight = 0.0f;
     };
 
-    // Set once a notched screen is found; never cleared during the run.
+    // Set while the screen has a notched phone's shape.
     static inline bool isIphoneX = false;
 
     bool pEnabled = false;
@@ -25,9 +26,14 @@ public:
     stViewSizeInfo pViewSize;
     enAR pAR = enAR::Square;
 
+    // The view size and the notch test, from the scene's own height.
     void mSetViewSize();
 
     void onCreate() override;
     void onStart() override;
     void onDestroy() override;
+
+private:
+    float pSceneSize = 0.0f;
+    bool pMeasured = false;
 };

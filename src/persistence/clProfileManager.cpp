@@ -1,6 +1,7 @@
 #include "persistence/clProfileManager.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "persistence/clRecordFile.h"
@@ -59,7 +60,7 @@ int clProfileManager::mGetScore() const { return pData.pProperties.pScore; }
 bool clProfileManager::mGetRate() {
     clProfileManagerDefs::stRate& rate = pData.pRate;
     if (!rate.pEnabled || !rate.pActive) return false;
-    ++rate.pCount;
+    if (rate.pCount < std::numeric_limits<int32_t>::max()) ++rate.pCount;  // stops at the top
     mSaveData();
     if (rate.pCount == cRATE_AT_RUN_A || rate.pCount == cRATE_AT_RUN_B) {
         rate.pActive = false;  // once per run at most

@@ -4,6 +4,7 @@
 // failed write leaves it intact). Failures are logged as "<where> ->
 // Exception: <text>" and answered with false; nothing reaches the player.
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <vector>
@@ -14,12 +15,18 @@
 
 class clRecordFile {
 public:
+    // More than any record of the game needs, and little enough to read
+    // whole: a bigger file is not one of ours.
+    static constexpr size_t cMAX_RECORD_BYTES = 4096;
+
     // aRead(tj::BinaryReader&) reads straight into the record, so a short
-    // file keeps the fields read before it ran out.
+    // file keeps the fields read before it ran out. Only a regular file of
+    // at most aMaxBytes is read; anything else is a failure like any other.
     template <class Read>
-    static bool mLoad(const std::string& aPath, const char* aWhere, Read&& aRead) {
+    static bool mLoad(const std::string& aPath, const char* aWhere, Read&& aRead,
+                      size_t aMaxBytes = cMAX_RECORD_BYTES) {
         try {
-            const std::vector<uint8_t> bytes = tj::Files::readAllBytesOrThrow(aPath);
+            const std::vector<uint8_t> bytes = tj::Files::readRegularFileOrThrow(aPath, aMaxBytes);
             tj::BinaryReader reader(bytes);
             aRead(reader);
             return true;

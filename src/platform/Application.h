@@ -10,6 +10,7 @@
 namespace tj {
 
 class WebClient;
+class BackgroundRunner;
 
 enum class PlatformKind { Android, IPhonePlayer, WindowsEditor, Other };
 
@@ -37,9 +38,16 @@ public:
     WebClient& web();
     void setWebClient(std::shared_ptr<WebClient> client);
 
+    // Work off the frame (platform/Background.h): the installed runner, or
+    // the default one, made on first use. Tests install one they can hold
+    // back; null goes back to the default.
+    BackgroundRunner& background();
+    void setBackgroundRunner(std::shared_ptr<BackgroundRunner> runner);
+
 private:
     Opener opener_;
     std::shared_ptr<WebClient> web_;
+    std::shared_ptr<BackgroundRunner> background_;
 };
 
 }  // namespace tj

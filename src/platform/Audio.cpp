@@ -277,4 +277,25 @@ void AudioMixer::mix(float* out, int frames) {
     if (recording_) recorded_.insert(recorded_.end(), out, out + samples);
 }
 
+// --- frame clock --------------------------------------------------------------
+
+void FrameClockAudio::attach(AudioMixer* mixer) {
+    mixer_ = mixer;
+    carry_ = 0.0;
+}
+
+void FrameClockAudio::advance(double seconds) {
+    if (!mixer_) return;
+    const double due = seconds * AudioMixer::kSampleRate + carry_;
+    if (!(due > 0.0)) return;  // also NaN
+    int64_t frames = static_cast<int64_t>(due);
+    carry_ = due - static_cast<double>(frames);
+    while (frames > 0) {
+        const int n = static_cast<int>(std::min<int64_t>(frames, kBlockFrames));
+        mixer_->mix(block_.data(), n);
+        frames -= n;
+        mixedFrames_ += n;
+    }
+}
+
 }  // namespace tj

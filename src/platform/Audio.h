@@ -4,8 +4,9 @@
 //
 // Threads: everything here is used from the main thread, except
 // AudioMixer::mix, which the backend's audio device calls from its own
-// thread (the headless backend calls it on the main thread, once a frame,
-// and keeps what it mixed for tests). The two sides meet under one short
+// thread (a backend without a device calls it on the main thread, once a
+// frame, through FrameClockAudio; the headless backend keeps what it mixed
+// for tests). The two sides meet under one short
 // lock held only while commands are applied and one block is mixed; mixing
 // allocates nothing.
 
@@ -132,6 +133,28 @@ private:
     bool recording_ = false;
     bool exhaustionLogged_ = false;
     std::vector<float> recorded_;
+};
+
+// The mixer driven by the frame clock, for a backend that no device pulls
+// from (headless, or a window without a sound card): each frame mixes that
+// frame's length of audio on the calling thread, the fraction of a sample
+// carried over, so that sources end when their clips do in game time.
+class FrameClockAudio {
+public:
+    // Null detaches. The carried fraction starts over.
+    void attach(AudioMixer* mixer);
+    bool attached() const { return mixer_ != nullptr; }
+    // Mixes `seconds` of audio (nothing for 0, a negative time or NaN).
+    void advance(double seconds);
+    // Sample frames mixed so far, over every mixer attached.
+    int64_t mixedFrames() const { return mixedFrames_; }
+
+private:
+    static constexpr int kBlockFrames = 1024;
+    AudioMixer* mixer_ = nullptr;
+    double carry_ = 0.0;  // frames owed from earlier calls, below one
+    int64_t mixedFrames_ = 0;
+    std::array<float, kBlockFrames * AudioMixer::kChannels> block_{};
 };
 
 }  // namespace tj

@@ -2,12 +2,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +82,72 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// --- temporary files of a replace ---------------------------------------------
+
+std::string temporaryPrefix(const std::string& path) { return "." + baseName(path) + ".tmp-"; }
+
+// The temporary files this process is writing now, by full path: a stale
+// one of our own process id is one that is not among them.
+std::mutex g_inFlightMutex;
+std::set<std::string> g_inFlight;
+
+class InFlight {
+public:
+    explicit InFlight(std::string path) : path_(std::move(path)) {
+        const std::lock_guard<std::mutex> lock(g_inFlightMutex);
+        g_inFlight.insert(path_);
+    }
+    ~InFlight() {
+        const std::lock_guard<std::mutex> lock(g_inFlightMutex);
+        g_inFlight.erase(path_);
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::string path_;
+};
+
+// Decimal digits as std::to_string writes them: no sign, no leading zero.
+template <class Int>
+bool parseDecimal(std::string_view s, Int& out) {
+    if (s.empty() || (s.size() > 1 && s.front() == '0')) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+// Whether `name` is prefix + process id + "-" + serial, and that process
+// is gone. The caller holds g_inFlightMutex.
+bool isStaleTemporary(std::string_view name, std::string_view prefix, const std::string& fullPath) {
+    if (!name.starts_with(prefix)) return false;
+    const std::string_view rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return false;
+    pid_t pid = 0;
+    unsigned serial = 0;
+    if (!parseDecimal(rest.substr(0, dash), pid) || pid <= 0 || !parseDecimal(rest.substr(dash + 1), serial))
+        return false;
+    if (pid == ::getpid()) return !g_inFlight.contains(fullPath);
+    // EPERM means the process lives under another user: not ours to judge.
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Best effort: a folder that cannot be listed, or a file that cannot be
+// removed, leaves things as they are.
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec) return;
+    const std::lock_guard<std::mutex> lock(g_inFlightMutex);
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::string name = entries->path().filename().string();
+        const std::string fullPath = Files::pathJoin(folder, name);
+        if (isStaleTemporary(name, prefix, fullPath)) ::unlink(fullPath.c_str());
+    }
+}
+
 bool failed(void (*operation)(const std::string&, std::span<const uint8_t>), const std::string& path,
             std::span<const uint8_t> bytes) {
     try {
@@ -98,33 +170,77 @@ bool Files::directoryExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::vector<uint8_t> Files::readAllBytesOrThrow(const std::string& path) {
-    FileDescriptor file(openRetrying(path.c_str(), O_RDONLY));
-    if (file.get() < 0) {
-        const int error = errno;
-        if (error == ENOENT) throw std::runtime_error("Could not find file " + quoted(path));
-        throwErrno("Could not open file", path, error);
-    }
+namespace {
+
+[[noreturn]] void throwOpenError(const std::string& path, int error) {
+    if (error == ENOENT) throw std::runtime_error("Could not find file " + quoted(path));
+    throwErrno("Could not open file", path, error);
+}
+
+[[noreturn]] void throwTooLarge(const std::string& path, size_t maxBytes) {
+    throw FileTooLargeError("Could not read file " + quoted(path) + ": larger than " + std::to_string(maxBytes) +
+                             " bytes");
+}
+
+// Reads to the end, refusing more than `maxBytes`: one byte past the limit
+// is enough to tell, so a device that never ends costs no more than that.
+std::vector<uint8_t> readToEnd(int fd, const std::string& path, size_t maxBytes) {
     std::vector<uint8_t> bytes;
     uint8_t buffer[16384];
     for (;;) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        const size_t room = maxBytes - bytes.size();
+        const size_t want = room < sizeof buffer ? room + 1 : sizeof buffer;
+        const ssize_t n = ::read(fd, buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             throwErrno("Could not read file", path, errno);
         }
         if (n == 0) break;
+        if (static_cast<size_t>(n) > room) throwTooLarge(path, maxBytes);
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     return bytes;
 }
 
-std::optional<std::vector<uint8_t>> Files::readAllBytes(const std::string& path) {
+}  // namespace
+
+std::vector<uint8_t> Files::readRegularFileOrThrow(const std::string& path, size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer for ever; O_NOCTTY: a terminal must not become ours.
+    FileDescriptor file(openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (file.get() < 0) throwOpenError(path, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) throwErrno("Could not read file", path, errno);
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error("Could not read file " + quoted(path) + ": not a regular file");
+    if (info.st_size > 0 && static_cast<uintmax_t>(info.st_size) > maxBytes) throwTooLarge(path, maxBytes);
+    return readToEnd(file.get(), path, maxBytes);
+}
+
+std::optional<std::vector<uint8_t>> Files::readRegularFile(const std::string& path, size_t maxBytes,
+                                                           std::string* error) {
     try {
-        return readAllBytesOrThrow(path);
-    } catch (const std::exception&) {
+        return readRegularFileOrThrow(path, maxBytes);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
         return std::nullopt;
     }
+}
+
+std::vector<uint8_t> Files::readAllBytesOrThrow(const std::string& path) {
+    return readRegularFileOrThrow(path, std::numeric_limits<size_t>::max());
+}
+
+std::optional<std::vector<uint8_t>> Files::readAllBytes(const std::string& path) {
+    return readRegularFile(path, std::numeric_limits<size_t>::max());
+}
+
+std::vector<uint8_t> Files::readStreamOrThrow(const std::string& path, size_t maxBytes) {
+    FileDescriptor file(openRetrying(path.c_str(), O_RDONLY | O_NOCTTY));
+    if (file.get() < 0) throwOpenError(path, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) throwErrno("Could not read file", path, errno);
+    if (S_ISDIR(info.st_mode)) throw std::runtime_error("Could not read file " + quoted(path) + ": a folder");
+    return readToEnd(file.get(), path, maxBytes);
 }
 
 void Files::writeAllBytesOrThrow(const std::string& path, std::span<const uint8_t> bytes) {
@@ -140,14 +256,18 @@ bool Files::writeAllBytes(const std::string& path, std::span<const uint8_t> byte
 
 void Files::replaceFileAtomicallyOrThrow(const std::string& path, std::span<const uint8_t> bytes) {
     const std::string folder = parentFolder(path);
+    const std::string prefix = temporaryPrefix(path);
+    removeStaleTemporaries(folder, prefix);
     // A name of our own beside the target (same file system, so rename is
     // atomic); O_EXCL so that two writers never share a temporary file.
     static std::atomic<unsigned> counter{0};
     std::string temp;
+    std::optional<InFlight> inFlight;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = pathJoin(folder, "." + baseName(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(counter.fetch_add(1)));
+        temp = pathJoin(folder, prefix + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+        inFlight.reset();
+        inFlight.emplace(temp);
         fd = openRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -17,7 +17,7 @@ namespace {
 constexpr char32_t kReplacement = U'?';
 constexpr int16_t kKernUnknown = std::numeric_limits<int16_t>::min();
 constexpr int kMaxAtlasSide = 8192;
-constexpr int kPadding = 1;  // keeps bilinear filtering from bleeding neighbours in
+constexpr int kPadding = 2;  // keeps bilinear filtering from bleeding neighbours in, also when scaled up
 
 // The marks beyond Latin-1 that the game's texts use.
 constexpr char32_t kExtraMarks[] = {

@@ -9,6 +9,28 @@
 // Texture::loadImage refuses larger images before decoding; this keeps the
 // decoder itself from ever allocating for a huge forged header.
 #define STBI_MAX_DIMENSIONS 4096
+// Every buffer the decoder gets starts out zeroed, grown ones included: a
+// file that leaves parts of its picture unwritten (a component no scan
+// covers, a table never defined) then decodes from zeros, the same every
+// time, never from whatever memory held before.
+#define STBI_MALLOC(size) std::calloc(1, (size))
+#define STBI_REALLOC_SIZED(p, oldSize, newSize) tj::stbZeroingRealloc((p), (oldSize), (newSize))
+#define STBI_FREE(p) std::free(p)
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tj {
+namespace {
+
+void* stbZeroingRealloc(void* p, size_t oldSize, size_t newSize) {
+    auto* grown = static_cast<unsigned char*>(std::realloc(p, newSize));
+    if (grown && newSize > oldSize) std::memset(grown + oldSize, 0, newSize - oldSize);
+    return grown;
+}
+
+}  // namespace
+}  // namespace tj
 
 #include "platform/StbWarningsOff.h"
 #include <stb_image.h>

@@ -33,6 +33,13 @@ const SceneBuilder* TemplateRegistry::findScene(std::string_view name) const {
     return it == scenes_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> TemplateRegistry::sceneNames() const {
+    std::vector<std::string> names;
+    names.reserve(scenes_.size());
+    for (const auto& [name, build] : scenes_) names.push_back(name);
+    return names;
+}
+
 void Resources::registerTemplate(std::string path, TemplateBuilder build) { local_.add(std::move(path), std::move(build)); }
 void Resources::registerScene(std::string name, SceneBuilder build) { local_.addScene(std::move(name), std::move(build)); }
 

@@ -45,6 +45,8 @@ public:
     void addScene(std::string name, SceneBuilder build);
     const Template* find(std::string_view path) const;
     const SceneBuilder* findScene(std::string_view name) const;
+    // Every scene's name, in alphabetical order.
+    std::vector<std::string> sceneNames() const;
 
 private:
     std::map<std::string, Template, std::less<>> templates_;

@@ -8,7 +8,8 @@
 //   onStart            before the script's first update
 //   onUpdate           once a frame
 //   onLateUpdate       once a frame, after every update and the routines
-//   onGui              in the immediate-mode GUI pass
+//   onGui              in the immediate-mode GUI pass (from the frame the
+//                      script started in; see drawsFromCreation)
 //   onDestroy          when its object is destroyed (end of frame)
 //   onApplicationQuit  when the application quits
 //
@@ -118,6 +119,11 @@ public:
     virtual void onApplicationQuit() {}
 
     virtual const HandlerTable& handlers() const;
+
+    // True: onGui runs from the GUI pass of the frame the script was made in,
+    // before it has started, for a script whose drawing must not miss that
+    // frame (a full-screen cover). Its onGui must not rely on onStart.
+    virtual bool drawsFromCreation() const { return false; }
 
     // Runs `routine` up to its first wait now; the World resumes it later.
     RoutineId startRoutine(Routine routine);

@@ -9,6 +9,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/JpegValidator.h"
+
 namespace tj {
 
 namespace {
@@ -44,42 +46,6 @@ bool isPng(std::span<const uint8_t> b) {
 
 bool isJpeg(std::span<const uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
-}
-
-// Walks a JPEG's segments from its start marker: every segment's length
-// must fit, and entropy-coded data (after each start of scan) runs to the
-// next marker; true once the end marker is reached. The decoder itself
-// fills a cut-off scan with grey and reports success, so a file that lost
-// its tail would otherwise show half a picture.
-bool jpegIsComplete(std::span<const uint8_t> b) {
-    size_t i = 2;  // after the start-of-image marker
-    const size_t n = b.size();
-    while (true) {
-        // Fill bytes (0xFF runs) may precede a marker.
-        if (i >= n || b[i] != 0xFF) return false;
-        while (i < n && b[i] == 0xFF) ++i;
-        if (i >= n) return false;
-        const uint8_t marker = b[i++];
-        if (marker == 0xD9) return true;  // end of image
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (i + 2 > n) return false;
-        const size_t length = (static_cast<size_t>(b[i]) << 8) | b[i + 1];
-        if (length < 2 || i + length > n) return false;
-        i += length;
-        if (marker != 0xDA) continue;
-        // Scan data: 0xFF 0x00 is a stuffed byte, 0xFF 0xD0..0xD7 a restart
-        // marker; any other 0xFF pair is the next marker.
-        while (true) {
-            while (i < n && b[i] != 0xFF) ++i;
-            if (i + 1 >= n) return false;
-            const uint8_t next = b[i + 1];
-            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF) {
-                i += next == 0xFF ? 1 : 2;
-                continue;
-            }
-            break;
-        }
-    }
 }
 
 // Images are stored top row first; textures bottom row first.
@@ -156,13 +122,23 @@ void Texture::fill(const glm::vec4& color) {
 }
 
 bool Texture::loadImage(std::span<const uint8_t> encoded) {
-    if (!isPng(encoded) && !isJpeg(encoded)) return false;
-    return decode(encoded, kMaxImageSide);
+    if (isPng(encoded)) return decode(encoded, kMaxImageSide);
+    if (isJpeg(encoded)) return loadJpeg(encoded, kMaxImageSide);
+    return false;
 }
 
-bool Texture::loadJpeg(std::span<const uint8_t> encoded, int maxSide) {
-    if (!isJpeg(encoded) || !jpegIsComplete(encoded)) return false;
-    return decode(encoded, std::min(maxSide, kMaxImageSide));
+bool Texture::loadJpeg(std::span<const uint8_t> encoded, int maxSide, std::string_view* refusal) {
+    auto refuse = [refusal](std::string_view why) {
+        if (refusal) *refusal = why;
+        return false;
+    };
+    // The decoder trusts the file's tables and sizes; nothing reaches it
+    // that this walk refuses.
+    const JpegVerdict verdict = validateJpeg(encoded, JpegLimits{std::min(maxSide, kMaxImageSide), kMaxJpegScans});
+    if (!verdict.ok()) return refuse(verdict.refusal);
+    if (!decode(encoded.first(verdict.end), kMaxImageSide)) return refuse("the decoder refused it");
+    if (refusal) *refusal = {};
+    return true;
 }
 
 bool Texture::decode(std::span<const uint8_t> encoded, int maxSide) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,11 +47,12 @@ public:
     // Replaces size and pixels with a decoded PNG or JPEG image. On failure
     // answers false and leaves the texture as it was.
     bool loadImage(std::span<const uint8_t> encoded);
-    // For pictures that come from outside the game: a whole JPEG only (its
-    // segments walked up to the end marker, so a cut-off file is refused;
-    // bytes after the end marker are ignored), at most `maxSide` pixels on
-    // either side by its header, checked before anything is decoded.
-    bool loadJpeg(std::span<const uint8_t> encoded, int maxSide);
+    // For pictures that come from outside the game: a whole JPEG only, as
+    // validateJpeg (platform/JpegValidator.h) passes it with at most
+    // `maxSide` pixels a side, checked before anything is decoded; bytes
+    // after the end marker are ignored. On failure `refusal`, when given,
+    // says why. Safe on any thread for a texture no other thread touches.
+    bool loadJpeg(std::span<const uint8_t> encoded, int maxSide, std::string_view* refusal = nullptr);
     // PNG bytes of the texture (top row first, as PNG viewers expect).
     std::vector<uint8_t> encodeToPNG() const;
 

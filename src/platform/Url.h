@@ -7,9 +7,11 @@
 
 namespace tj {
 
-// "http://" or "https://" (scheme in any case) followed by at least one
-// character, with no white space or control characters anywhere (a real
-// address has them percent-encoded).
+// "http://" or "https://" (scheme in any case) followed by a host (the part
+// before the first "/", "?" or "#", less any "user@" and ":port", is not
+// empty), with no white space, no control characters (C0, DEL or C1), no
+// invalid UTF-8 and no backslash (parsers disagree on where it ends the
+// host) anywhere: a real address has them percent-encoded.
 bool isWebAddress(std::string_view url);
 
 }  // namespace tj

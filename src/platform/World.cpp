@@ -20,6 +20,12 @@
 namespace tj {
 
 namespace {
+// Live worlds in the order they were made; the current one is the last (kept
+// in g_current too, for handles resolving every frame).
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 World* g_current = nullptr;
 // Unique across worlds, so a handle from another world never resolves.
 std::atomic<uint32_t> g_nextSerial{1};
@@ -36,8 +42,8 @@ World::World()
       log_(std::make_unique<Log>()),
       random_(std::make_unique<Random>()),
       render_(std::make_unique<RenderSystem>()),
-      audio_(std::make_unique<AudioMixer>()),
-      previous_(g_current) {
+      audio_(std::make_unique<AudioMixer>()) {
+    liveWorlds().push_back(this);
     g_current = this;
     layers_.resize(32);
     layers_[0] = "Default";
@@ -48,6 +54,8 @@ World::World()
 }
 
 World::~World() {
+    // Our own scripts reach us while we go, even when a newer world is current.
+    g_current = this;
     // Objects go first: their components leave the services' lists.
     for (SceneObject* o : objects_)
         for (const auto& c : o->components_)
@@ -60,7 +68,10 @@ World::~World() {
     objects_.clear();
     scripts_.clear();
     slots_.clear();
-    if (g_current == this) g_current = previous_;
+    // Whatever order worlds go in, the current one is never a gone one.
+    auto& live = liveWorlds();
+    live.erase(std::find(live.begin(), live.end(), this));
+    g_current = live.empty() ? nullptr : live.back();
 }
 
 World& World::current() { return *g_current; }
@@ -332,7 +343,8 @@ void World::frame(float frameSeconds, std::span<const InputEvent> events) {
     gui_->begin();
     for (size_t i = 0; i < scripts_.size(); ++i) {
         Script* s = scripts_[i];
-        if (s && s->started_ && s->enabled && s->object().activeInHierarchy_) s->onGui();
+        const bool draws = s && (s->started_ || (s->created_ && s->drawsFromCreation()));
+        if (draws && s->enabled && s->object().activeInHierarchy_) s->onGui();
     }
     gui_->end();
     render_->frame().gui = gui_->commands();

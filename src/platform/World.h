@@ -51,7 +51,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // 1. The ambient world: the most recently constructed live one.
+    // 1. The ambient world: the most recently constructed live one, whatever
+    // order worlds are destroyed in (null once none is left); a world being
+    // destroyed is current for its own teardown.
     static World& current();
     static World* currentOrNull();
 
@@ -192,7 +194,6 @@ private:
     std::unique_ptr<Random> random_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<AudioMixer> audio_;
-    World* previous_ = nullptr;
 };
 
 // Shorthand for the ambient world.

@@ -94,6 +94,7 @@ struct stArt {
     tj::TextureRef pBoard;
     tj::TextureRef pGrid;
     tj::TextureRef pHighlight;
+    tj::TextureRef pHighlightTarget;
     std::array<std::array<tj::TextureRef, 6>, 2> pLooks;
 
     stArt() {
@@ -101,6 +102,7 @@ struct stArt {
         pBoard = r.loadTexture("Textures/board");
         pGrid = r.loadTexture("Textures/grid");
         pHighlight = r.loadTexture("Textures/highlight");
+        pHighlightTarget = r.loadTexture("Textures/highlight_target");
         for (size_t set = 0; set < 2; ++set)
             for (size_t look = 0; look < cLOOKS.size(); ++look)
                 pLooks[set][look] = r.loadTexture("Textures/set" + std::to_string(set) + "_" + cLOOKS[look].pName);
@@ -117,18 +119,19 @@ tj::SpriteRenderer& addSprite(tj::SceneObject& o, const tj::TextureRef& texture,
     return sprite;
 }
 
-tj::SceneObject& addHighlight(tj::SceneObject& hole, const char* name, const stArt& art, float size,
-                              const glm::vec4& tint, int order, float depth, float period, float scaleSwing) {
+tj::SceneObject& addHighlight(tj::SceneObject& hole, const char* name, const tj::TextureRef& texture, float size,
+                              const glm::vec4& tint, int order, float depth, float period, float scaleSwing,
+                              float alphaSwing) {
     tj::SceneObject& o = tj::world().createObject(name, &hole);
     o.transform().localPosition = glm::vec3(0.0f, 0.0f, depth);
     // The flat stand-in is a square, so it is kept fainter.
-    const glm::vec4 color = art.pHighlight ? tint : glm::vec4(glm::vec3(tint), tint.a * 0.6f);
-    auto& sprite = addSprite(o, art.pHighlight, glm::vec2(size), color, order);
+    const glm::vec4 color = texture ? tint : glm::vec4(glm::vec3(tint), tint.a * 0.6f);
+    auto& sprite = addSprite(o, texture, glm::vec2(size), color, order);
     sprite.color = color;  // the white glow takes the tint
     auto& pulse = o.addComponent<clHighlightPulse>();
     pulse.pPeriod = period;
     pulse.pScaleSwing = scaleSwing;
-    pulse.pAlphaSwing = 0.35f;
+    pulse.pAlphaSwing = alphaSwing;
     pulse.pBaseAlpha = color.a;
     pulse.pSprite = &sprite;
     o.setActive(false);
@@ -166,12 +169,16 @@ void buildHole(clEngine& engine, tj::SceneObject& root, int id, const stArt& art
             selector.pPieceSet[set].pSelector.push_back(&o);
         }
     }
-    // [0]: a warm, slow glow behind a peg that can move; [1]: a bright,
-    // quicker pulse over a hole the selected peg can reach.
-    selector.pParticles.push_back(&addHighlight(hole, "Particle0", art, 1.25f, glm::vec4(1.0f, 0.86f, 0.5f, 0.55f),
-                                                cORDER_SOURCE_GLOW, 0.0f, 1.6f, 0.06f));
-    selector.pParticles.push_back(&addHighlight(hole, "Particle1", art, 1.4f, glm::vec4(0.62f, 1.0f, 0.72f, 0.4f),
-                                                cORDER_LOOK, cTARGET_GLOW_DEPTH, 0.8f, 0.14f));
+    // [0]: a warm, slow glow behind a peg that can move; [1]: a bright ring
+    // of light over a hole the selected peg can reach, pulsing quicker. The
+    // ring is seen by its brightness and its breathing, so it dims only a
+    // little at the low of its pulse.
+    selector.pParticles.push_back(&addHighlight(hole, "Particle0", art.pHighlight, 1.25f,
+                                                glm::vec4(1.0f, 0.86f, 0.5f, 0.55f), cORDER_SOURCE_GLOW, 0.0f, 1.6f,
+                                                0.06f, 0.35f));
+    selector.pParticles.push_back(&addHighlight(hole, "Particle1", art.pHighlightTarget, 1.4f,
+                                                glm::vec4(0.86f, 1.0f, 0.88f, 1.0f), cORDER_LOOK, cTARGET_GLOW_DEPTH,
+                                                0.8f, 0.07f, 0.12f));
     engine.pSelectors[static_cast<size_t>(id)] = &selector;
 }
 

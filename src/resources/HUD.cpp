@@ -3,8 +3,8 @@
 // game under its caption; on its right the restart button (the display's own
 // button) and a pause control, so that a phone without keys can pause too.
 // The display places the entry and the restart button from the screen's
-// edges at its start; the pause control places itself the same way, left of
-// the restart button.
+// edges, at its start and when the screen changes size; the pause control is
+// placed with them, left of the restart button.
 
 #include "core/clGameDefs.h"
 #include "flow/clHUD.h"
@@ -19,9 +19,10 @@
 
 namespace {
 
-// Icons are 0.62 units wide: about 66 px on the design screen. Their touch
-// areas are larger than the picture, well over a thumb's 48 dp.
-constexpr float cICON_SIZE = 0.62f;
+// Icons are 0.58 units wide: about 62 px on the design screen, and inside
+// the top edge where a notched phone raises them. Their touch areas are
+// larger than the picture, well over a thumb's 48 dp.
+constexpr float cICON_SIZE = 0.58f;
 constexpr float cTOUCH_SIZE = 0.9f;
 const glm::vec4 cTEXT_LIGHT(1.0f, 0.94f, 0.82f, 1.0f);
 const glm::vec4 cTEXT_DIM(0.95f, 0.82f, 0.62f, 0.85f);
@@ -46,18 +47,8 @@ tj::SceneObject& iconButton(tj::World& aWorld, tj::SceneObject& aParent, const c
     return button;
 }
 
-// Puts the pause control beside the restart button, from the right edge.
-class HudPauseAnchor : public tj::Script {
-public:
-    clHUD* pHUD = nullptr;
-    void onStart() override {
-        if (!pHUD) return;
-        const glm::vec2 at = pHUD->mAlign({pHUD->cOFFSET_BTN_PAUSE.x - 0.95f, pHUD->cOFFSET_BTN_PAUSE.y},
-                                          clHUD::enAligment::Right);
-        tj::Transform& t = object().transform();
-        t.setPosition({at.x, clMenuCamera::isIphoneX ? 5.3f : at.y, t.position().z});
-    }
-};
+// The pause control stands left of the restart button, from the same edge.
+constexpr float cPAUSE_FROM_RESTART = 0.95f;
 
 }  // namespace
 
@@ -71,7 +62,9 @@ TJ_TEMPLATE("HUD", root) {
     setUiLayer(bar, ui);
     auto& barSprite = bar.addComponent<tj::SpriteRenderer>();
     barSprite.texture = world.resources().loadTexture("Textures/hud_bar");
-    barSprite.size = {12.0f, 1.5f};  // wider than any screen it is seen on
+    // Wider than any screen it is seen on; the wood reaches 1.0 below the
+    // top edge, its gold inlay 0.9, clear below the attempt number.
+    barSprite.size = {12.0f, 2.2f};
     barSprite.color = {1.0f, 1.0f, 1.0f, 1.0f};
     barSprite.setSortingLayerName("Layer_1");
     barSprite.sortingOrder = -1;
@@ -81,19 +74,21 @@ TJ_TEMPLATE("HUD", root) {
     setUiLayer(entry, ui);
     tj::SceneObject& caption = world.createObject("Caption", &entry);
     setUiLayer(caption, ui);
-    caption.transform().localPosition = {0.0f, 0.16f, 0.0f};
+    // Read at a glance on a small phone: at 360 x 640 the caption's capitals
+    // are about 15 px tall and the number's digits about 23 px.
+    caption.transform().localPosition = {0.0f, 0.132f, 0.0f};
     auto& captionText = caption.addComponent<tj::TextLabel>();
     captionText.text = "ATTEMPT";
-    captionText.characterSize = 0.2f;
+    captionText.characterSize = 0.36f;
     captionText.anchor = tj::TextAnchor::MiddleLeft;
     captionText.alignment = tj::TextAlignment::Left;
     captionText.color = cTEXT_DIM;
     captionText.bold = true;
     tj::SceneObject& value = world.createObject("Value", &entry);
     setUiLayer(value, ui);
-    value.transform().localPosition = {0.0f, -0.14f, 0.0f};
+    value.transform().localPosition = {0.0f, -0.229f, 0.0f};
     auto& valueText = value.addComponent<tj::TextLabel>();
-    valueText.characterSize = 0.38f;
+    valueText.characterSize = 0.56f;
     valueText.anchor = tj::TextAnchor::MiddleLeft;
     valueText.alignment = tj::TextAlignment::Left;
     valueText.color = cTEXT_LIGHT;
@@ -112,5 +107,10 @@ TJ_TEMPLATE("HUD", root) {
     touch.touchUpNotification = "NTF_PAUSE";
     touch.touchEventsEnabled = true;
     touch.touchDownSoundID = clGameDefs::cSOUND_CLICK_TAP;
-    pause.addComponent<HudPauseAnchor>().pHUD = &hud;
+    hud.pOnPlaced.push_back([&pause](clHUD& aHUD) {
+        const glm::vec2 at = aHUD.mAlign({aHUD.cOFFSET_BTN_PAUSE.x - cPAUSE_FROM_RESTART, aHUD.cOFFSET_BTN_PAUSE.y},
+                                         clHUD::enAligment::Right);
+        tj::Transform& t = pause.transform();
+        t.setPosition({at.x, clMenuCamera::isIphoneX ? 5.3f : at.y, t.position().z});
+    });
 }

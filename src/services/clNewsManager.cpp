@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,10 +11,14 @@
 #include "persistence/clProfileManager.h"
 #include "persistence/clRecordFile.h"
 #include "platform/Application.h"
+#include "platform/Background.h"
 #include "platform/BinaryStream.h"
 #include "platform/Files.h"
+#include "platform/JpegValidator.h"
 #include "platform/Log.h"
+#include "platform/PictureDecode.h"
 #include "platform/SceneObject.h"
+#include "platform/Url.h"
 #include "platform/WebRequest.h"
 #include "platform/World.h"
 #include "util/clAuxFunctions.h"
@@ -26,6 +31,22 @@ std::string trimmed(std::string_view s) {
     if (first == std::string_view::npos) return {};
     const size_t last = s.find_last_not_of(kSpace);
     return std::string(s.substr(first, last - first + 1));
+}
+
+// The value of `aKey` in an address's query, if it has one.
+std::optional<std::string_view> queryValue(std::string_view aAddress, std::string_view aKey) {
+    const size_t question = aAddress.find('?');
+    if (question == std::string_view::npos) return std::nullopt;
+    std::string_view query = aAddress.substr(question + 1);
+    query = query.substr(0, query.find('#'));
+    while (true) {
+        const size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const size_t eq = pair.find('=');
+        if (pair.substr(0, eq) == aKey) return eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
+        if (amp == std::string_view::npos) return std::nullopt;
+        query.remove_prefix(amp + 1);
+    }
 }
 
 }  // namespace
@@ -65,6 +86,10 @@ bool clNewsManager::mLoadData() {
         pData.pGoogleURL = aReader.readString();
         if (pData.pVersion > 1) pData.pNFNumber = aReader.readInt32();
     });
+    // The file is ours, but not beyond tampering: what it says is an address
+    // must be one before it is kept or offered.
+    pData.pItunesURL = mStoreAddress(pData.pItunesURL);
+    pData.pGoogleURL = mStoreAddress(pData.pGoogleURL);
     // Saves always write the current layout, so they must say so, whatever
     // the file held.
     pData.pVersion = cDATA_VERSION;
@@ -127,6 +152,19 @@ tj::Routine clNewsManager::mDownloadFile(std::string aURL, std::string aSavePath
         if (aCallback) aCallback(cRESULT_ERROR_MISC);
         co_return;
     }
+    // An error page, an empty 204 or a damaged picture must neither take the
+    // old picture's place nor set the store addresses: only a whole picture
+    // that decodes is kept. Decoded off the frame, and now rather than when
+    // the popup opens.
+    auto texture = std::make_shared<tj::Texture>(cIMAGE_SIZE, cIMAGE_SIZE, tj::TextureFormat::RGB565, false);
+    const std::shared_ptr<tj::PictureDecode> decode = tj::decodeJpegInBackground(
+        tj::world().application().background(), std::move(texture), request->bytes(), cIMAGE_MAX_SIDE);
+    while (!decode->done()) co_await tj::NextFrame{};
+    if (!decode->texture()) {
+        tj::logLine("NF: Error: not a picture that can be shown: " + decode->refusal());
+        if (aCallback) aCallback(cRESULT_ERROR_MISC);
+        co_return;
+    }
     try {
         // The popup reads this file: a failed write keeps the old one whole.
         tj::Files::replaceFileAtomicallyOrThrow(aSavePath, request->bytes());
@@ -134,6 +172,7 @@ tj::Routine clNewsManager::mDownloadFile(std::string aURL, std::string aSavePath
         tj::logLine(std::string("clNewsfeed::mDownloadFile -> Exception: ") + e.what());
         co_return;
     }
+    pPicture = decode->texture();
     if (aCallback) aCallback(cRESULT_OK);
 }
 
@@ -146,27 +185,77 @@ void clNewsManager::mDownloadFileCallback(int aResult) {
     }
 }
 
-void clNewsManager::mResolver() {
+std::string clNewsManager::mStoreAddress(std::string_view aAddress) {
+    std::string address = trimmed(aAddress);
+    // Only web pages: a downloaded address must never reach a local file, a
+    // program's option or another scheme's handler.
+    if (!tj::isWebAddress(address)) address.clear();
+    return address;
+}
+
+clNewsManager::stTrailer clNewsManager::mReadTrailer(std::span<const uint8_t> aFile) {
+    stTrailer trailer;
+    auto readAddress = [&trailer](tj::BinaryReader& aReader) {
+        const std::string raw = trimmed(aReader.readString());
+        std::string address = mStoreAddress(raw);
+        if (address.empty() && !raw.empty()) ++trailer.pRefused;
+        return address;
+    };
     try {
-        const std::vector<uint8_t> bytes = tj::Files::readAllBytesOrThrow(pImagePath);
-        tj::BinaryReader reader(bytes);
+        tj::BinaryReader reader(aFile);
         reader.seekFromEnd(cTRAILER_SIZE);
-        pData.pItunesURL = trimmed(reader.readString());
-        pData.pGoogleURL = trimmed(reader.readString());
+        trailer.pItunesURL = readAddress(reader);
+        trailer.pGoogleURL = readAddress(reader);
+    } catch (const std::exception& e) {
+        trailer.pError = e.what();
+    }
+    return trailer;
+}
+
+void clNewsManager::mResolver() {
+    std::string error;
+    try {
+        const std::vector<uint8_t> bytes = tj::Files::readRegularFileOrThrow(pImagePath, cIMAGE_MAX_BYTES);
+        // The addresses ride behind the picture's end marker, never inside it.
+        const tj::JpegVerdict picture = tj::validateJpeg(bytes, tj::JpegLimits{cIMAGE_MAX_SIDE, tj::kMaxJpegScans});
+        if (!picture.ok()) {
+            error = "not a whole picture: " + std::string(picture.refusal);
+        } else if (bytes.size() - picture.end < static_cast<size_t>(cTRAILER_SIZE)) {
+            error = "no room for the store addresses behind the picture";
+        } else {
+            const stTrailer trailer = mReadTrailer(bytes);
+            if (trailer.pItunesURL) pData.pItunesURL = *trailer.pItunesURL;
+            if (trailer.pGoogleURL) pData.pGoogleURL = *trailer.pGoogleURL;
+            error = trailer.pError;
+            if (trailer.pRefused > 0)
+                tj::logLine("WARNING: newsfeed store address ignored: not an http or https address");
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (error.empty()) {
         pData.pRunCount = 0;
         mSaveData();
         pCanShow = true;
-    } catch (const std::exception& e) {
-        tj::logLine(std::string("clNewsfeed::mLoadData -> Exception: ") + e.what());
+    } else {
+        tj::logLine("clNewsfeed::mLoadData -> Exception: " + error);
     }
     pPrgCtrl = enPrgCtrl::Done;
 }
 
 bool clNewsManager::mItsDone() const { return pPrgCtrl == enPrgCtrl::Done; }
 
+bool clNewsManager::mIsOwnStorePage(const std::string& aAddress) {
+    if (aAddress == clGameDefs::cRATE_APP_URL_ADR) return true;
+    // The same store page may come as a web address: the application id
+    // tells.
+    const std::optional<std::string_view> ownId = queryValue(clGameDefs::cRATE_APP_URL_ADR, "id");
+    return ownId && !ownId->empty() && queryValue(aAddress, "id") == ownId;
+}
+
 bool clNewsManager::mCanShow() {
     if (!pCanShow || mNoAds() || !tj::Files::exists(pImagePath) || pData.pGoogleURL.empty() ||
-        pData.pGoogleURL == clGameDefs::cRATE_APP_URL_ADR)
+        !tj::isWebAddress(pData.pGoogleURL) || mIsOwnStorePage(pData.pGoogleURL))
         return false;
     pStoreURL = pData.pGoogleURL;
     return true;

@@ -9,15 +9,26 @@
 // downloads, resolves and may show, then sets it back to 0. A failed
 // download leaves the counter in the file, so the next run tries again.
 //
+// What comes back from the server is trusted no further than it proves:
+// a download is kept (and replaces the picture on disk) only when it is a
+// whole JPEG within the limits below that decodes; it is decoded off the
+// frame as soon as it arrives, so the popup can show it at once. Store
+// addresses are kept and offered only when they are http or https.
+//
 // Nothing creates the manager in this game; it works once something does,
 // after the profile store exists (the no-ads flag silences it).
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/Routine.h"
 #include "platform/Script.h"
+#include "platform/Texture.h"
 
 class clNewsManager : public tj::Script {
 public:
@@ -49,6 +60,8 @@ public:
     static constexpr int cTRAILER_SIZE = 130;
     // A picture is small; anything larger is not one of ours.
     static constexpr size_t cIMAGE_MAX_BYTES = size_t{1} << 20;
+    // Largest side of a picture, in pixels (the popup's limit too).
+    static constexpr int cIMAGE_MAX_SIDE = 2048;
 
     static constexpr int cRESULT_OK = 0;
     static constexpr int cRESULT_NO_CONNECTION = 1;
@@ -63,6 +76,23 @@ public:
     std::string pDataPath;
     bool pCanShow = false;  // downloaded and resolved in this run
     std::string pStoreURL;  // set by mCanShow
+    // The picture stored in this run, decoded; null until then.
+    tj::TextureRef pPicture;
+
+    // The two store addresses in the last cTRAILER_SIZE bytes of a picture
+    // file: length-prefixed strings, trimmed. An address that is not http or
+    // https reads as empty. On failure pError says why, and an address read
+    // before it is kept. Reads only the bytes given; never throws.
+    struct stTrailer {
+        std::optional<std::string> pItunesURL;
+        std::optional<std::string> pGoogleURL;
+        std::string pError;  // empty when both were read
+        int pRefused = 0;    // addresses read as empty for not being http or https
+    };
+    static stTrailer mReadTrailer(std::span<const uint8_t> aFile);
+    // An address as stored and offered: trimmed, and empty unless it is an
+    // http or https address.
+    static std::string mStoreAddress(std::string_view aAddress);
 
     void onCreate() override;
     void onStart() override;
@@ -76,6 +106,7 @@ public:
     // Once per run: Done, count this run, or download.
     void mAnalize();
     // Downloads aURL into aSavePath, then calls aCallback with a result code.
+    // Only a whole picture that decodes is written (and kept in pPicture).
     tj::Routine mDownloadFile(std::string aURL, std::string aSavePath, std::function<void(int)> aCallback);
     void mDownloadFileCallback(int aResult);
     // Reads the two store addresses from the picture's trailer.
@@ -87,4 +118,5 @@ public:
 private:
     void mStartDownload();
     bool mNoAds() const;
+    static bool mIsOwnStorePage(const std::string& aAddress);
 };

@@ -11,22 +11,15 @@
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string_view>;
 
-fs::path tmpDir() {
-    // One folder a test: ctest runs them in parallel processes.
-    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "command_line" /
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string writeFile(const std::string& name, const std::string& text) {
-    const std::string path = (tmpDir() / name).string();
+std::string writeFile(const tjtest::TempDir& dir, const std::string& name, const std::string& text) {
+    const std::string path = (dir / name).string();
     std::ofstream(path) << text;
     return path;
 }
@@ -48,7 +41,8 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 }
 
 TEST(CommandLine, GoodArgumentLists) {
-    const std::string script = writeFile("good.txt", "2 mouse down 1 2\n3 mouse up 1 2\n");
+    const tjtest::TempDir tmp;
+    const std::string script = writeFile(tmp, "good.txt", "2 mouse down 1 2\n3 mouse up 1 2\n");
     const std::string inputEq = "--input=" + script;
     struct Case {
         Args args;
@@ -74,6 +68,8 @@ TEST(CommandLine, GoodArgumentLists) {
         {{"--input", script}, [&](auto& o) { EXPECT_EQ(o.inputPath, script); ASSERT_EQ(o.input.size(), 2u); EXPECT_EQ(o.input[1].frame, 3); }},
         {{inputEq}, [](auto& o) { EXPECT_EQ(o.input.size(), 2u); }},
         {{"--frames", "5", "--frames", "7"}, [](auto& o) { EXPECT_EQ(o.frames, 7); }},  // the last one counts
+        {{"--scene", "Dev"}, [](auto& o) { EXPECT_EQ(o.scene, "Dev"); }},
+        {{"--scene=Menus"}, [](auto& o) { EXPECT_EQ(o.scene, "Menus"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -113,10 +109,12 @@ TEST(CommandLine, AutoplayTakesAnOptionalGoal) {
 }
 
 TEST(CommandLine, BadArgumentListsFailWithOneLineNamingTheOption) {
-    const std::string badScript = writeFile("bad.txt", "1 mouse down 1 2\n\n# x\n4 mouse up 1\n");
-    const std::string missing = (tmpDir() / "missing.txt").string();
-    const std::string neverMade = (tmpDir() / "never-made").string();
-    fs::remove_all(neverMade);
+    const tjtest::TempDir tmp;
+    const std::string badScript = writeFile(tmp, "bad.txt", "1 mouse down 1 2\n\n# x\n4 mouse up 1\n");
+    const std::string missing = (tmp / "missing.txt").string();
+    const std::string neverMade = (tmp / "never-made").string();
+    const std::string controlScript = writeFile(tmp, "control.txt", "1 \x1b]0;x\x07 down 1 2\n");
+    const std::string missingWithLineFeed = missing + "\n";
     struct Case {
         Args args;
         std::string error;
@@ -161,6 +159,17 @@ TEST(CommandLine, BadArgumentListsFailWithOneLineNamingTheOption) {
         {{"--seed", "0x10"}, "--seed: expected an unsigned integer, got '0x10'"},
         {{"--input", badScript}, "--input: " + badScript + ":4: expected x and y"},
         {{"--input", missing}, "--input: " + missing + ": cannot read the file"},
+        // Scene names are exact; the line names every scene there is.
+        {{"--scene", "Nope"}, "--scene: no scene named 'Nope'; the scenes are Dev, Menus, Start"},
+        {{"--scene=start"}, "--scene: no scene named 'start'; the scenes are Dev, Menus, Start"},
+        {{"--input", "/dev/zero"}, "--input: /dev/zero: larger than the limit of 64 MiB"},
+        // What the user typed, and what --input's file holds, is quoted
+        // escaped: the error stays one line and drives no terminal.
+        {{"--frames", "1\nWARNING: not ours"}, "--frames: expected a positive integer, got '1\\nWARNING: not ours'"},
+        {{"stray\x1b[2J"}, "unexpected argument 'stray\\x1b[2J' (try --help)"},
+        {{"--device", "\xc2\x9b" "0m\xff"}, "--device: expected 'desktop' or 'handheld', got '\\u009b0m\\xff'"},
+        {{"--input", controlScript}, "--input: " + controlScript + ":1: expected 'mouse', 'touch', 'key' or 'focus', got '\\x1b]0;x\\x07'"},
+        {{"--input", missingWithLineFeed}, "--input: " + missing + "\\n: cannot read the file"},
         // Nothing runs: the save folder is not even made.
         {{"--headless", "--save-dir", neverMade, "--frames", "x"}, "--frames: expected a positive integer, got 'x'"},
     };

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ tj::Options headless(int frames, const std::string& saveDir) {
 }
 
 TEST(Driver, RunsTheStartSceneWithTheOptionsGiven) {
-    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "driver" / "save";
-    fs::remove_all(save);
+    const tjtest::TempDir tmp;
+    const fs::path save = tmp / "save";
     tj::Options o = headless(30, save.string() + "/");
     o.screen = {540, 720};
     o.device = tj::DeviceType::Handheld;
@@ -61,7 +62,8 @@ TEST(Driver, RunsTheStartSceneWithTheOptionsGiven) {
 }
 
 TEST(Driver, OpensOnlyWebAddressesThroughTheBackend) {
-    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "driver" / "open";
+    const tjtest::TempDir tmp;
+    const fs::path save = tmp / "open";
     tj::Driver driver(headless(1, save.string()));
     driver.world().log().setEcho(false);
     ASSERT_EQ(driver.run(), tj::kExitOk);

@@ -8,14 +8,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Files.h"
 #include "platform/Texture.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -45,11 +51,7 @@ size_t lineCount(const std::string& s) {
 // `extraEnv` entries ("NAME=value") come before the test's own environment,
 // so they win.
 Outcome runExe(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
-    // ctest runs tests in parallel processes: each gets its own files.
-    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "exe" /
-                         (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                          std::to_string(getpid()));
-    fs::create_directories(dir);
+    const tjtest::TempDir dir("run");
     const std::string outPath = (dir / "stdout.txt").string();
     const std::string errPath = (dir / "stderr.txt").string();
 
@@ -64,6 +66,8 @@ Outcome runExe(const std::vector<std::string>& args, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> envOwned(extraEnv);
+    // A run without --save-dir saves here, never in the user's home.
+    envOwned.push_back("XDG_DATA_HOME=" + (dir / "data").string());
     std::vector<char*> env;
     for (auto& e : envOwned) env.push_back(e.data());
     for (char** e = environ; *e; ++e) env.push_back(*e);
@@ -83,8 +87,8 @@ Outcome runExe(const std::vector<std::string>& args, const std::vector<std::stri
 }
 
 TEST(TrijumpExe, RunsHeadlessForAGivenNumberOfFrames) {
-    const fs::path save = fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-frames";
-    fs::remove_all(save);
+    const tjtest::TempDir tmp;
+    const fs::path save = tmp / "save";
     const Outcome o = runExe({"--headless", "--frames", "120", "--save-dir", save.string()});
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.err.find("ERROR: "), std::string::npos) << o.err;
@@ -94,10 +98,8 @@ TEST(TrijumpExe, RunsHeadlessForAGivenNumberOfFrames) {
 
 // Never a real window here: SDL's offscreen driver renders into memory.
 TEST(TrijumpExe, WithoutHeadlessRunsTheWindowAndWritesAScreenshot) {
-    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "exe" / "window";
-    fs::create_directories(dir);
+    const tjtest::TempDir dir;
     const fs::path shot = dir / "shot.png";
-    fs::remove(shot);
     const Outcome o = runExe({"--frames", "3", "--window", "90x120", "--screenshot", shot.string(), "--save-dir",
                               (dir / "save").string()},
                              {"SDL_VIDEODRIVER=offscreen"});
@@ -108,6 +110,27 @@ TEST(TrijumpExe, WithoutHeadlessRunsTheWindowAndWritesAScreenshot) {
     ASSERT_TRUE(image.loadImage({reinterpret_cast<const uint8_t*>(png.data()), png.size()})) << shot;
     EXPECT_EQ(image.width(), 90);
     EXPECT_EQ(image.height(), 120);
+}
+
+// The boot fades in from black: the very first frame shown is black, on a
+// phone's shape and on the design's.
+TEST(TrijumpExe, FirstFrameOfTheBootIsBlack) {
+    for (const char* window : {"90x160", "90x120"}) {
+        SCOPED_TRACE(window);
+        const tjtest::TempDir dir;
+        const fs::path shot = dir / "first.png";
+        const Outcome o = runExe({"--frames", "1", "--dt", "0.0166667", "--window", window, "--screenshot",
+                                  shot.string(), "--save-dir", (dir / "save").string()},
+                                 {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        const std::string png = readAll(shot);
+        tj::Texture image(1, 1);
+        ASSERT_TRUE(image.loadImage({reinterpret_cast<const uint8_t*>(png.data()), png.size()})) << shot;
+        const auto px = image.rgba();
+        uint8_t brightest = 0;
+        for (size_t i = 0; i < px.size(); i += 4) brightest = std::max({brightest, px[i], px[i + 1], px[i + 2]});
+        EXPECT_EQ(static_cast<int>(brightest), 0);
+    }
 }
 
 TEST(TrijumpExe, WindowThatCannotStartFailsWithOneLine) {
@@ -124,7 +147,10 @@ TEST(TrijumpExe, BadCommandLineExitsWithCodeTwoAndOneLine) {
         std::string named;
     };
     for (const Case& c : {Case{{"--headless", "--frames", "x"}, "--frames"}, Case{{"--nonsense"}, "--nonsense"},
-                          Case{{"--headless", "--screenshot", "x.png"}, "--screenshot"}}) {
+                          Case{{"--headless", "--screenshot", "x.png"}, "--screenshot"},
+                          Case{{"--headless", "--scene", "Nope"}, "the scenes are Dev, Menus, Start"},
+                          Case{{"--headless", "--input", "/dev/zero"}, "/dev/zero: larger than the limit of 64 MiB"},
+                          Case{{"--frames", "1\n2"}, "got '1\\n2'"}}) {
         SCOPED_TRACE(c.named);
         const Outcome o = runExe(c.args);
         EXPECT_EQ(o.exitCode, 2);
@@ -150,8 +176,8 @@ namespace {
 // The whole game played from the boot through clicks (or touches): a new
 // player's first game, a second run of the same player, and a lost game.
 TEST(TrijumpExe, AutoplayPrintsWhatTheEndScreenShows) {
-    const std::string save = (fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-autoplay").string();
-    fs::remove_all(save);
+    const tjtest::TempDir tmp;
+    const std::string save = (tmp / "save").string();
     struct Case {
         std::vector<std::string> args;
         std::string printed;
@@ -175,13 +201,114 @@ TEST(TrijumpExe, AutoplayPrintsWhatTheEndScreenShows) {
 
 // A run that cannot reach its screen says which and fails.
 TEST(TrijumpExe, AutoplayNamesTheScreenThatDidNotAppear) {
+    const tjtest::TempDir tmp;
     const Outcome o = runExe({"--headless", "--frames", "50", "--autoplay", "--save-dir",
-                              (fs::path(TRIJUMP_TEST_TMP) / "exe" / "save-autoplay-short").string()});
+                              (tmp / "save").string()});
     EXPECT_EQ(o.exitCode, 1);
     const std::string last = "trijump: --autoplay: the main menu did not appear within 50 frames\n";
     ASSERT_GE(o.err.size(), last.size()) << o.err;
     EXPECT_EQ(o.err.substr(o.err.size() - last.size()), last);
     EXPECT_TRUE(o.out.empty()) << o.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run without --frames, left running, its output kept in `dir`.
+class RunningExe {
+public:
+    RunningExe(const tjtest::TempDir& dir, const fs::path& save) {
+        std::vector<std::string> args{TRIJUMP_EXE, "--headless", "--save-dir", save.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string errPath = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RunningExe() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    RunningExe(const RunningExe&) = delete;
+    RunningExe& operator=(const RunningExe&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // SIGSTOP, and true once it has stopped.
+    bool stop() {
+        int status = 0;
+        if (::kill(pid_, SIGSTOP) != 0 || waitpid(pid_, &status, WUNTRACED) != pid_) return false;
+        if (WIFSTOPPED(status)) return true;
+        pid_ = -1;  // it ended instead, and is reaped
+        return false;
+    }
+    // The wait status once it has ended, or nullopt after `seconds`.
+    std::optional<int> endedWithin(double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Polls for `file` to appear, for a run that has got as far as its boot.
+bool appearsWithin(const fs::path& file, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (fs::exists(file)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// One Ctrl+C (or polite kill) ends the run through the game's own quit; a
+// second one ends the process at once, by the signal, even when the run
+// never gets back to look at the first. The run is stopped while both
+// arrive, so that neither is seen before the other has come.
+TEST(TrijumpExe, OneStopSignalQuitsTheGameASecondEndsTheProcess) {
+    struct Case {
+        const char* name;
+        std::vector<int> signals;
+        bool byTheSignal;
+    };
+    for (const Case& c : {Case{"one SIGINT", {SIGINT}, false}, Case{"one SIGTERM", {SIGTERM}, false},
+                          Case{"SIGINT then SIGTERM", {SIGINT, SIGTERM}, true}}) {
+        SCOPED_TRACE(c.name);
+        const tjtest::TempDir dir;
+        RunningExe run(dir, dir / "save");
+        ASSERT_GT(run.pid(), 0);
+        // The profile is written by the boot, inside the frame loop: the
+        // handlers are in place by then.
+        ASSERT_TRUE(appearsWithin(dir / "save" / "profiles.dat", 20.0));
+        ASSERT_TRUE(run.stop());
+        for (int sig : c.signals) ASSERT_EQ(::kill(run.pid(), sig), 0);
+        ASSERT_EQ(::kill(run.pid(), SIGCONT), 0);
+        const std::optional<int> status = run.endedWithin(20.0);
+        ASSERT_TRUE(status) << "still running 20 s after the signals";
+        if (c.byTheSignal) {
+            ASSERT_TRUE(WIFSIGNALED(*status)) << "exited with " << WEXITSTATUS(*status);
+            EXPECT_TRUE(WTERMSIG(*status) == SIGINT || WTERMSIG(*status) == SIGTERM) << WTERMSIG(*status);
+        } else {
+            ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+            EXPECT_EQ(WEXITSTATUS(*status), 0);
+        }
+    }
 }
 
 }  // namespace

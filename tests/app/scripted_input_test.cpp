@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/ScriptedInput.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -124,8 +127,8 @@ TEST(ScriptedInput, MistakesNameTheFileAndLine) {
 }
 
 TEST(ScriptedInput, LoadsAFileAndReportsOneThatCannotBeRead) {
-    const std::filesystem::path dir = std::filesystem::path(TRIJUMP_TEST_TMP) / "scripted_input";
-    std::filesystem::create_directories(dir);
+    const tjtest::TempDir tmp;
+    const std::filesystem::path& dir = tmp.path();
     const std::string good = (dir / "good.txt").string();
     std::ofstream(good) << "3 touch down 1 10 20\n4 touch up 1 10 20\n";
     const auto r = tj::loadScriptedInput(good);
@@ -142,6 +145,44 @@ TEST(ScriptedInput, LoadsAFileAndReportsOneThatCannotBeRead) {
         EXPECT_FALSE(m.ok);
         EXPECT_EQ(m.error, unreadable + ": cannot read the file");
     }
+}
+
+// A file, or a device, bigger than the limit is refused before it is read
+// whole; up to the limit it reads, from a pipe as from a file.
+TEST(ScriptedInput, RefusesMoreThanTheLimit) {
+    const tjtest::TempDir tmp;
+    const std::string script = "3 touch down 1 10 20\n4 touch up 1 10 20\n";
+    const std::string path = (tmp / "in.txt").string();
+    std::ofstream(path) << script;
+    struct Case {
+        size_t limit;
+        bool ok;
+        std::string error;
+    };
+    const size_t under = script.size() - 1;
+    for (const Case& c : {Case{script.size(), true, ""},
+                          Case{under, false, path + ": larger than the limit of " + std::to_string(under) + " bytes"}}) {
+        SCOPED_TRACE(c.limit);
+        const auto r = tj::loadScriptedInput(path, c.limit);
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.events.size(), c.ok ? 2u : 0u);
+    }
+
+    const auto zero = tj::loadScriptedInput("/dev/zero");
+    EXPECT_FALSE(zero.ok);
+    EXPECT_EQ(zero.error, "/dev/zero: larger than the limit of 64 MiB");
+    EXPECT_EQ(tj::kMaxScriptedInputBytes, size_t{64} << 20);
+
+    // A pipe, as "--input <(...)" gives.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    ::close(ends[1]);
+    const auto piped = tj::loadScriptedInput("/dev/fd/" + std::to_string(ends[0]));
+    ::close(ends[0]);
+    EXPECT_TRUE(piped.ok) << piped.error;
+    EXPECT_EQ(piped.events.size(), 2u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ struct LoadDriver : tj::Script {
 // One save folder and one asset folder per test.
 class SoundManager : public ::testing::Test {
 protected:
+    tjtest::TempDir tmp;  // outlives the world, which may still save
     tjtest::TestWorld t;
     fs::path dir;
     std::string file;  // the manager's "sound.dat"
@@ -93,9 +95,7 @@ protected:
     LoadDriver* driver = nullptr;
 
     void SetUp() override {
-        dir = fs::path(TRIJUMP_TEST_TMP) / "sound_manager" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
+        dir = tmp.path();
         fs::create_directories(dir / "save");
         for (const ClipFile& c : kClips) {
             const fs::path p = dir / "assets" / (std::string(c.path) + ".wav");

@@ -15,6 +15,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Texture.h"
 #include "resources/DevScene.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ class DevSceneShot : public ::testing::TestWithParam<glm::ivec2> {};
 TEST_P(DevSceneShot, PixelsShowOrderLayersDepthTextAndTheVeil) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const glm::ivec2 window = GetParam();
-    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "dev_scene" /
-                         (std::to_string(window.x) + "x" + std::to_string(window.y));
-    fs::create_directories(dir);
+    const tjtest::TempDir dir;
 
     tj::Options o;
     o.scene = "Dev";

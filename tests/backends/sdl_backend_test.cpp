@@ -24,11 +24,13 @@
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/Gui.h"
+#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Script.h"
 #include "platform/Transform.h"
 #include "platform/Url.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -156,8 +158,7 @@ TEST(SdlBackend, DrawsTheSceneWhereTheCameraPutsIt) {
     EXPECT_TRUE(near(frame->getPixel(5, 5), kBackground));
 
     // The screenshot is the same frame, as a PNG of the window's pixels.
-    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "sdl_backend";
-    fs::create_directories(dir);
+    const tjtest::TempDir dir;
     const std::string path = (dir / "tiny.png").string();
     std::string error;
     ASSERT_TRUE(backend->writeScreenshot(path, error)) << error;
@@ -242,13 +243,77 @@ TEST(SdlBackend, DeliversWindowInputAndKeysAndQuitsOnClose) {
     EXPECT_TRUE(backend->pollEvents(events));  // nothing more asked for
 }
 
+// With --device handheld the window tells the game it is a handheld and
+// the mouse reaches it as the first touch.
+TEST(SdlBackend, AsAHandheldTheMouseTouches) {
+    tj::SdlOptions options;
+    options.device = tj::DeviceType::Handheld;
+    auto backend = startOffscreen(std::move(options));
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->deviceType(), tj::DeviceType::Handheld);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 700;
+    SDL_Event drag{};
+    drag.type = SDL_MOUSEMOTION;
+    drag.motion.state = SDL_BUTTON_LMASK;
+    drag.motion.x = 120;
+    drag.motion.y = 650;
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    for (SDL_Event* e : {&down, &drag, &up}) ASSERT_EQ(SDL_PushEvent(e), 1) << SDL_GetError();
+
+    tjtest::TestWorld t;
+    t.world.input().deviceType = backend->deviceType();
+    std::vector<tj::InputEvent> events;
+    ASSERT_TRUE(backend->pollEvents(events));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, tj::InputEvent::Type::TouchDown);
+    EXPECT_EQ(events[1].type, tj::InputEvent::Type::TouchMove);
+    EXPECT_EQ(events[2].type, tj::InputEvent::Type::TouchUp);
+    // The game sees one touch: down (and dragged) in this frame, up in the next.
+    t.step(1, 1.0f / 60.0f, events);
+    ASSERT_EQ(t.world.input().touchCount(), 1);
+    EXPECT_EQ(t.world.input().getTouch(0).phase, tj::TouchPhase::Began);
+    EXPECT_FLOAT_EQ(t.world.input().getTouch(0).position.x, 120.5f);
+    EXPECT_FALSE(t.world.input().getMouseButton(0));
+    t.step();
+    ASSERT_EQ(t.world.input().touchCount(), 1);
+    EXPECT_EQ(t.world.input().getTouch(0).phase, tj::TouchPhase::Ended);
+}
+
+// The touch path played to the end in a window, as a player on a phone would.
+TEST(SdlBackend, HandheldWindowGameIsPlayedByTouchToTheVictory) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const tjtest::TempDir tmp;
+    tj::Options o;
+    o.window = {90, 160};
+    o.dtGiven = true;
+    o.device = tj::DeviceType::Handheld;
+    o.autoplay = tj::Options::Autoplay::Win;
+    o.saveDir = (tmp / "save").string();
+    o.dataDir = (fs::path(TRIJUMP_EXE).parent_path() / "assets").string();
+    tj::Driver driver(o);
+    driver.world().log().setEcho(false);
+    testing::internal::CaptureStdout();
+    const int code = driver.run();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, tj::kExitOk);
+    EXPECT_EQ(printed.rfind("You solved the triangle \nin 1 attempt!\n", 0), 0u) << printed;
+    ASSERT_NE(driver.sdlBackend(), nullptr);
+    EXPECT_EQ(driver.world().input().deviceType, tj::DeviceType::Handheld);
+}
+
 TEST(SdlBackend, WithoutTheFontTheWindowDoesNotStart) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const fs::path data = fs::path(TRIJUMP_TEST_TMP) / "sdl_backend" / "empty-data";
+    const tjtest::TempDir tmp;
+    const fs::path data = tmp / "empty-data";
     fs::create_directories(data);
     tj::Options o;
     o.frames = 1;
-    o.saveDir = (fs::path(TRIJUMP_TEST_TMP) / "sdl_backend" / "save").string();
+    o.saveDir = (tmp / "save").string();
     o.dataDir = data.string();
     tj::Driver driver(o);
     driver.world().log().setEcho(false);

@@ -137,6 +137,57 @@ TEST(SdlInput, PauseKeysAndLostFocusReachTheGame) {
     EXPECT_EQ(out.type, tj::InputEvent::Type::FocusLost);
 }
 
+SDL_Event drag(int x, int y, Uint32 buttons) {
+    SDL_Event e = mouseMotion(x, y);
+    e.motion.state = buttons;
+    return e;
+}
+
+// Played as a handheld, the mouse is a finger: the left button's press,
+// drag and release are its touch; the rest of the mouse is nothing, and
+// real fingers and keys stay what they are.
+TEST(SdlInput, AsAHandheldTheMouseIsTheFirstFinger) {
+    const glm::ivec2 size{540, 720};
+    const int mouse = tj::kMouseFingerId;
+    struct Case {
+        std::string name;
+        SDL_Event event;
+        bool seen;
+        Type type;
+        int finger;
+        glm::vec2 position;
+    };
+    const Case cases[] = {
+        {"left press", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), true, Type::TouchDown, mouse,
+         {10.5f, 699.5f}},
+        {"drag with the left button", drag(30, 40, SDL_BUTTON_LMASK), true, Type::TouchMove, mouse, {30.5f, 679.5f}},
+        {"drag with left and right", drag(30, 40, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK), true, Type::TouchMove, mouse,
+         {30.5f, 679.5f}},
+        {"left release", mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 60), true, Type::TouchUp, mouse,
+         {50.5f, 659.5f}},
+        {"hover", drag(30, 40, 0), false, Type::MouseMove, 0, {}},
+        {"drag with the right button only", drag(30, 40, SDL_BUTTON_RMASK), false, Type::MouseMove, 0, {}},
+        {"right press", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1), false, Type::MouseMove, 0, {}},
+        {"middle release", mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 1), false, Type::MouseMove, 0, {}},
+        {"mouse made from a touch", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID), false,
+         Type::MouseMove, 0, {}},
+        {"a real finger", finger(SDL_FINGERDOWN, 2, 0.5f, 0.25f), true, Type::TouchDown, 2, {270.0f, 540.0f}},
+        {"escape", key(SDLK_ESCAPE), true, Type::KeyDown, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tj::InputEvent out;
+        out.button = 7;  // stale fields must not leak through
+        ASSERT_EQ(tj::mapSdlEvent(c.event, size, size, out, tj::DeviceType::Handheld), c.seen);
+        if (!c.seen) continue;
+        EXPECT_EQ(out.type, c.type);
+        EXPECT_EQ(out.button, 0);
+        EXPECT_EQ(out.fingerId, c.finger);
+        EXPECT_FLOAT_EQ(out.position.x, c.position.x);
+        EXPECT_FLOAT_EQ(out.position.y, c.position.y);
+    }
+}
+
 // The game area keeps an upright shape between a tall phone's and 3:4; a
 // point of the window lands in it (or outside it, on a bar).
 TEST(SdlGameArea, KeepsAnUprightShapeCentred) {

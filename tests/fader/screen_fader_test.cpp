@@ -136,6 +136,25 @@ TEST_F(ScreenFader, RevealTakesOverTheCoverKeepsItsColourThenFaderGoes) {
     EXPECT_EQ(faders(), 1);
 }
 
+// The boot's reveal: asked for in an update, when no fader exists yet. The
+// frame it is asked in is already covered; the fade moves from the next.
+TEST_F(ScreenFader, RevealAskedForInAnUpdateCoversThatFrameFully) {
+    struct RevealRequester : tj::Script {
+        void onUpdate() override { clScreenFader::mFade(-10, {0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0.0f, 1.0f, true); }
+    };
+    t.world.setScreenSize({540, 720});
+    t.world.createObject("Loader").addComponent<RevealRequester>();
+    t.step();
+    ASSERT_EQ(faders(), 1);
+    ASSERT_EQ(fadeCommands().size(), 1u);
+    EXPECT_EQ(fadeCommands()[0].color.a, 1.0f);
+    EXPECT_EQ(fadeCommands()[0].rect.width, 540.0f);
+    EXPECT_EQ(fadeCommands()[0].rect.height, 720.0f);
+    t.step();
+    ASSERT_EQ(fadeCommands().size(), 1u);
+    EXPECT_NEAR(fadeCommands()[0].color.a, 1.0f - 1.0f / 60.0f, 1e-4f);
+}
+
 TEST_F(ScreenFader, DoneFadeAtZeroIsNotDrawnButKept) {
     runUntilFalse(-10, kBlack, 1.0f, 0.0f, 0.1f, false);
     t.step(5);

@@ -339,3 +339,42 @@ TEST(Boot, InTheEditorTheSplashNeverShowsButStillGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A counter that has reached the largest value it can hold stays there:
+// the next game is still counted as that attempt, never as a negative one.
+TEST(Attempts, StopAtTheLargestCount) {
+    const std::string name = "attempts-at-the-top";
+    const auto save = tjtest::GameSession::saveDirFor(name);
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    // Tutorial seen, 2147483647 attempts.
+    const Bytes atTheTop = {0x01, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::ofstream(save / "profiles.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(atTheTop.data()), static_cast<std::streamsize>(atTheTop.size()));
+    GameSession s(name, tj::DeviceType::Desktop, /*keepSave=*/true);
+    ASSERT_TRUE(s.boot());
+    ASSERT_TRUE(s.startGame());
+    EXPECT_EQ(clGameData::pProperties.pScore, 2147483647);
+    EXPECT_EQ(s.saved("profiles.dat"), atTheTop);
+
+    // The display's restart counts another game, at the same count.
+    const auto restart = tj::probe::hudButtonOnScreen("BtRestart");
+    ASSERT_TRUE(restart);
+    s.tap(*restart);
+    ASSERT_TRUE(s.until([] { return game().pPrgCtrl == clGameManager::enPrgCtrl::Reset; }, 120));
+    ASSERT_TRUE(s.until([] {
+        const clEngine* e = tj::probe::engine();
+        return game().pPrgCtrl != clGameManager::enPrgCtrl::Reset && e &&
+               e->pProcess == clEngine::enProcess::GetSource && e->pPrgCtrl == clEngine::enPrgCtrl::Process;
+    }));
+    EXPECT_EQ(clGameData::pProperties.pScore, 2147483647);
+    EXPECT_EQ(s.saved("profiles.dat"), atTheTop);
+
+    ASSERT_TRUE(s.playToEnd(true));
+    ASSERT_TRUE(s.atScreen(Menus::SUB_IDX_VICTORY));
+    EXPECT_EQ(tj::probe::endScreenText(Menus::SUB_IDX_VICTORY), "You solved the triangle \nin 2147483647 attemps!\n");
+}
+
+}  // namespace

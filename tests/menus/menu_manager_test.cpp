@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "support/TempDir.h"
 #include "core/clGameRefs.h"
 #include "menus/clMenuManager.h"
 #include "menus/clPopupManager.h"
@@ -360,7 +361,8 @@ TEST_F(MenuManager, FailedSwitchGoesOfflineAndTheNextRequestRecovers) {
 // the frame it began to spring out) and runs on game time. Its own textures
 // are freed afterwards; the one the next screen shares stays loaded.
 TEST_F(MenuManager, LeftScreenIsDestroyedHalfASecondOfGameTimeAfterTransitionOut) {
-    const std::string dir = std::string(TRIJUMP_TEST_TMP) + "/menu_manager/";
+    const tjtest::TempDir tmp;
+    const std::string dir = tmp.str() + "/";
     std::filesystem::create_directories(dir + "Textures");
     for (const char* name : {"shared", "own"}) {
         tj::Texture png(2, 2);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "support/TempDir.h"
 #include "menus/components/clObjectShredder.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -27,10 +28,11 @@ struct ShredderHost : tj::Script {
 class ObjectShredder : public ::testing::Test {
 protected:
     tjtest::TestWorld t;
+    tjtest::TempDir tmp;
     ShredderHost* host = nullptr;
 
     void SetUp() override {
-        const std::string dir = std::string(TRIJUMP_TEST_TMP) + "/object_shredder/";
+        const std::string dir = tmp.str() + "/";
         std::filesystem::create_directories(dir + "Textures");
         for (const char* name : {"a", "b", "c", "d"}) {
             tj::Texture png(2, 2);

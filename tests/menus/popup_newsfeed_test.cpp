@@ -1,12 +1,15 @@
 // The newsfeed popup's picture: "newsfeed.jpg" from the save folder, taken
 // only as a whole JPEG of at most 2048 x 2048 (the store addresses that
-// ride behind its end marker are ignored); anything else leaves the
-// template's picture and logs one line. Also: popup messages wrap inside
-// the panel.
+// ride behind its end marker are ignored) and decoded off the frame;
+// anything else leaves the template's picture and logs one line. Also:
+// popup messages wrap inside the panel.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "menus/clPopupNewsfeed.h"
@@ -19,6 +22,9 @@
 #include "platform/World.h"
 #include "popup_fixture.h"
 #include "resources/Menus/Popups/PopupParts.h"
+#include "support/HeldRunner.h"
+#include "support/JpegBuilder.h"
+#include "support/TempDir.h"
 
 #include "platform/StbWarningsOff.h"
 #include <stb_image_write.h>
@@ -77,25 +83,37 @@ Bytes claiming(int w, int h) {
 }
 
 struct NewsfeedStage : Stage {
+    tjtest::TempDir tmp;
     std::string dir;
-    explicit NewsfeedStage(const std::string& name) {
-        dir = std::string(TRIJUMP_TEST_TMP) + "/popup_newsfeed/" + name;
-        fs::remove_all(dir);
-        tj::Files::createDirectories(dir);
+    explicit NewsfeedStage(const std::string& name) : tmp(name), dir(tmp.str()) {
         t.world.application().persistentDataPath = dir;
     }
-    ~NewsfeedStage() { fs::remove_all(dir); }
     void write(const Bytes& b) const { ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.jpg", b)); }
 
-    // Opens the popup and runs its first frame; answers its picture sprite.
-    tj::SpriteRenderer& open() {
+    // Opens the popup and runs its first frame.
+    clPopupNewsfeed* openPopup() {
         const int id = manager->RequestPopupYesNo(clPopupManager::POPUP_ID_NEWSFEED, "", "", "", "", "");
         t.step();
         auto* popup = dynamic_cast<clPopupNewsfeed*>(manager->GetPopupInstanceByID(id));
         EXPECT_TRUE(popup && popup->newsFeedImage);
+        return popup;
+    }
+    // Opens the popup and steps frames until its picture's decode (on the
+    // worker thread) is through; answers its picture sprite.
+    tj::SpriteRenderer& open() {
+        clPopupNewsfeed* popup = openPopup();
+        const auto& decode = popup->mPictureDecode();
+        for (int i = 0; decode && !decode->done() && i < 10000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            t.step();
+        }
+        EXPECT_TRUE(!decode || decode->done());
+        t.step();  // the frame that shows it
         return *popup->newsFeedImage;
     }
 };
+
+using tjtest::JpegBuilder;
 
 TEST(PopupNewsfeed, ShowsAWholeSmallJpegAndIgnoresTheTrailer) {
     NewsfeedStage s("valid");
@@ -125,6 +143,21 @@ TEST(PopupNewsfeed, RefusedPicturesLeaveTheTemplateLookAndLogOneLine) {
         {"truncated", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
         {"header_only", Bytes(whole.begin(), whole.begin() + 20)},
         {"empty", Bytes{}},
+        // Hostile pictures that pass size, dimensions and completeness.
+        {"too_many_scans", JpegBuilder::progressive(64, 48, 3, 65).bytes},
+        {"huffman_table_of_1800_codes",
+         JpegBuilder(64, 48, 1, JpegBuilder::Baseline)
+             .tables()
+             .segment(0xC4, JpegBuilder::huffmanTable(0, 1, JpegBuilder::countsFor(1800), Bytes(1800, 0)))
+             .scan(JpegBuilder::Sequential, {0})
+             .eoi()
+             .bytes},
+        {"undefined_huffman_table", JpegBuilder(64, 48, 1, JpegBuilder::Progressive)
+                                        .tables()
+                                        .scan(JpegBuilder::DcFirst, {0}, 2)
+                                        .scan(JpegBuilder::AcFirst, {0})
+                                        .eoi()
+                                        .bytes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,6 +171,36 @@ TEST(PopupNewsfeed, RefusedPicturesLeaveTheTemplateLookAndLogOneLine) {
             if (s.t.lines()[i].rfind("WARNING: Newsfeed picture refused", 0) == 0) ++refused;
         EXPECT_EQ(refused, 1u);
     }
+}
+
+TEST(PopupNewsfeed, TheFrameNeverWaitsForThePictureAndShowsItOnceDecoded) {
+    NewsfeedStage s("held");
+    auto runner = std::make_shared<tjtest::HeldRunner>();
+    s.t.world.application().setBackgroundRunner(runner);
+    // Y 200, Cb 128, Cr 200: pink.
+    s.write(withTrailer(JpegBuilder::whole(96, 64, 3, JpegBuilder::Progressive, {576, 0, 576}).bytes));
+
+    clPopupNewsfeed* popup = s.openPopup();
+    ASSERT_TRUE(popup);
+    // The popup's frames run on while the decode is held back.
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_TRUE(popup->mPictureDecode());
+        EXPECT_FALSE(popup->mPictureDecode()->done());
+        EXPECT_FALSE(popup->newsFeedImage->propertyBlock().getTexture("_MainTex"));
+        s.t.step();
+    }
+    EXPECT_EQ(runner->held(), 1u);
+
+    runner->release();
+    s.t.step();
+    const tj::TextureRef shown = popup->newsFeedImage->propertyBlock().getTexture("_MainTex");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), 96);
+    EXPECT_EQ(shown->height(), 64);
+    const glm::vec4 c = shown->getPixel(48, 32) * 255.0f;
+    EXPECT_NEAR(c.r, 255, 1);  // 301 before clamping
+    EXPECT_NEAR(c.g, 149, 4);
+    EXPECT_NEAR(c.b, 200, 3);
 }
 
 TEST(PopupNewsfeed, WithoutAPictureTheTemplateLookStays) {

@@ -33,6 +33,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SocialService.h"
 #include "services/clIAPManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -63,13 +64,12 @@ public:
 
 class Screens : public ::testing::Test {
 protected:
+    tjtest::TempDir tmp;  // outlives the world, which may still save
     tjtest::TestWorld t;
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::path(TRIJUMP_TEST_TMP) / "screens" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = tmp.path();
         t.world.application().persistentDataPath = dir.string();
         t.world.resources().setAssetRoot(std::string(TRIJUMP_ASSETS) + "/");
     }

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "support/TempDir.h"
 #include "util/clAuxFunctions.h"
 
 namespace {
@@ -53,13 +54,9 @@ size_t linesStartingWith(const tjtest::TestWorld& t, const std::string& prefix) 
 class ProfileManager : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::string(TRIJUMP_TEST_TMP) + "/profile/" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        ASSERT_TRUE(tj::Files::createDirectories(dir));
+        dir = tmp.str();
         file = dir + "/profiles.dat";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The store as the boot loader makes it, on `saveDir` (default: ours).
     clProfileManager& make(tjtest::TestWorld& t, const std::string& saveDir = {}) {
@@ -77,6 +74,7 @@ protected:
         return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
     }
 
+    tjtest::TempDir tmp;
     std::string dir;
     std::string file;
 };
@@ -191,6 +189,19 @@ TEST_F(ProfileManager, RatingPromptOffersOncePerRun) {
     EXPECT_FALSE(store.mGetRate());
     EXPECT_EQ(store.pData.pRate.pCount, 10);
     EXPECT_EQ(bytes(), profileBytes(1, 0, 3, 1, 0, 10, 0));
+}
+
+// A count already at the largest value it can hold stays there; being past
+// the second prompt, it switches the prompt off for good.
+TEST_F(ProfileManager, RatingCountStopsAtTheTop) {
+    constexpr int32_t kTop = 2147483647;
+    ASSERT_TRUE(tj::Files::writeAllBytes(file, profileBytes(1, 0, 3, 1, 0, kTop, 0)));
+    tjtest::TestWorld t;
+    clProfileManager& store = make(t);
+    EXPECT_FALSE(store.mGetRate());
+    EXPECT_EQ(store.pData.pRate.pCount, kTop);
+    EXPECT_FALSE(store.pData.pRate.pEnabled);
+    EXPECT_EQ(bytes(), profileBytes(1, 0, 3, 0, 0, kTop, 0));
 }
 
 // The answer is saved with whatever else changed in memory, even when it

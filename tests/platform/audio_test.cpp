@@ -22,6 +22,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -470,8 +471,8 @@ TEST(Wav, RefusesWhatItCannotRead) {
 // --- asset folders ----------------------------------------------------------
 
 TEST(AudioFolder, LoadsInByteOrderAndSkipsDamagedFiles) {
-    const fs::path root = fs::path(TRIJUMP_TEST_TMP) / "audio_folder";
-    fs::remove_all(root);
+    const tjtest::TempDir tmp;
+    const fs::path& root = tmp.path();
     fs::create_directories(root / "Sounds" / "folder.wav");
     const Bytes good = wav({}, pcm16({16384}));
     for (const char* name : {"b.wav", "a.wav", "B.wav", "_x.wav", "10.wav", "9.wav"})

@@ -1,35 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/Files.h"
+#include "support/FifoGuard.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
-// A fresh folder per test under the build's test tmp folder.
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::string(TRIJUMP_TEST_TMP) + "/files/" + info->name();
-        fs::remove_all(dir);
-        ASSERT_TRUE(tj::Files::createDirectories(dir));
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string path(const std::string& name) const { return tj::Files::pathJoin(dir, name); }
     size_t entriesIn(const std::string& folder) const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
 
-    std::string dir;
+    tjtest::TempDir tmp;
+    std::string dir = tmp.str();
 };
 
 TEST_F(FilesTest, WriteReadAndTruncate) {
@@ -88,6 +89,96 @@ TEST_F(FilesTest, FailedReplaceKeepsOldStateAndLeavesNoTemporary) {
     EXPECT_TRUE(tj::Files::directoryExists(folderTarget));
     EXPECT_EQ(tj::Files::readAllBytes(folderTarget + "/inner/keep.dat"), Bytes{5});
     EXPECT_EQ(entriesIn(dir), 2u) << "only the blocker and the folder target remain";
+}
+
+// Only a regular file of at most the size asked for is read; anything else
+// in its place is refused at once, with a reason naming the file.
+TEST_F(FilesTest, ReadRegularFileRefusesWhatIsNotOneOrTooBig) {
+    const std::string small = path("small.dat");
+    ASSERT_TRUE(tj::Files::writeAllBytes(small, Bytes(16, 7)));
+    const std::string linked = path("linked.dat");
+    fs::create_symlink(small, linked);
+    const std::string fifo = path("fifo.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = path("zero.dat");
+    fs::create_symlink("/dev/zero", zero);
+    struct Case {
+        std::string path;
+        size_t maxBytes;
+        std::string error;  // empty: read
+    };
+    const Case cases[] = {
+        {small, 16, ""},
+        {linked, 4096, ""},
+        {small, 15, "Could not read file \"" + small + "\": larger than 15 bytes"},
+        {fifo, 4096, "Could not read file \"" + fifo + "\": not a regular file"},
+        {zero, 4096, "Could not read file \"" + zero + "\": not a regular file"},
+        {dir, 4096, "Could not read file \"" + dir + "\": not a regular file"},
+        {path("missing.dat"), 4096, "Could not find file \"" + path("missing.dat") + "\""},
+    };
+    struct Outcome {
+        std::string error;
+        std::optional<Bytes> bytes;
+        bool unlimitedReads = false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto outcome = tjtest::finishedBeside(fifo, std::chrono::seconds(20), [&c] {
+            Outcome o;
+            o.bytes = tj::Files::readRegularFile(c.path, c.maxBytes, &o.error);
+            o.unlimitedReads = tj::Files::readAllBytes(c.path).has_value();
+            return o;
+        });
+        ASSERT_TRUE(outcome) << "still reading after 20 s";
+        EXPECT_EQ(outcome->error, c.error);
+        EXPECT_EQ(outcome->bytes, c.error.empty() ? std::optional<Bytes>(Bytes(16, 7)) : std::nullopt);
+        EXPECT_EQ(outcome->unlimitedReads, c.error.empty() || c.error.find("larger") != std::string::npos)
+            << "the unlimited read refuses the same things but size";
+    }
+    try {
+        tj::Files::readRegularFileOrThrow(small, 8);
+        FAIL() << "no exception";
+    } catch (const tj::FileTooLargeError&) {
+    }
+}
+
+// A kill between writing the temporary file and renaming it leaves the
+// temporary file behind; the next replace of the same file removes such
+// leftovers, and only those.
+TEST_F(FilesTest, ReplaceRemovesStaleTemporariesOfThatFileOnly) {
+    // A process id that is surely gone: a child that has exited and been reaped.
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string self = std::to_string(getpid());
+
+    const std::vector<std::string> stale = {
+        ".profiles.dat.tmp-" + dead + "-0",
+        ".profiles.dat.tmp-" + dead + "-41",
+        ".profiles.dat.tmp-" + self + "-999999",  // ours, but no replace of ours is writing it
+    };
+    const std::vector<std::string> kept = {
+        ".profiles.dat.tmp-1-3",             // a process that runs
+        ".sound.dat.tmp-" + dead + "-0",      // another file's
+        "profiles.dat.tmp-" + dead + "-0",    // not our pattern: no leading dot
+        ".profiles.dat.tmp-" + dead + "-0.bak",
+        ".profiles.dat.tmp-" + dead + "-",
+        ".profiles.dat.tmp-" + dead,
+        ".profiles.dat.tmp-0" + dead + "-1",
+        ".profiles.dat.tmp-x-1",
+        ".profiles.dat.tmp--1-1",
+        ".profiles.dat.tmp-99999999999999999999-1",
+    };
+    for (const auto& name : stale) ASSERT_TRUE(tj::Files::writeAllBytes(path(name), Bytes{1}));
+    for (const auto& name : kept) ASSERT_TRUE(tj::Files::writeAllBytes(path(name), Bytes{1}));
+
+    ASSERT_TRUE(tj::Files::replaceFileAtomically(path("profiles.dat"), Bytes{1, 2}));
+    EXPECT_EQ(tj::Files::readAllBytes(path("profiles.dat")), (Bytes{1, 2}));
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(path(name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(path(name))) << name;
+    EXPECT_EQ(entriesIn(dir), kept.size() + 1);
 }
 
 TEST_F(FilesTest, CreateDirectoriesAndRemove) {

@@ -10,6 +10,7 @@
 
 #include "platform/Font.h"
 #include "platform/TextMesh.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST(FontLoad, LoadsTheShippedFontAndNamesThePathOfABadOne) {
     std::string error;
     EXPECT_TRUE(Font::load(kFontPath, error)) << error;
 
-    const std::filesystem::path dir = std::filesystem::path(TRIJUMP_TEST_TMP) / "font";
-    std::filesystem::create_directories(dir);
+    const tjtest::TempDir tmp;
+    const std::filesystem::path& dir = tmp.path();
     const std::string garbage = (dir / "garbage.ttf").string();
     std::ofstream(garbage) << std::string(4096, 'x');
     const std::string empty = (dir / "empty.ttf").string();

@@ -46,11 +46,18 @@ private:
     }
 };
 
+// One that draws from the frame it is made in, as a full-screen cover does.
+class CoverRecorder : public Recorder {
+public:
+    bool drawsFromCreation() const override { return true; }
+};
+
 // A recorder whose trace is set before onCreate (as a template would).
-Recorder& addRecorder(tj::World& w, Trace& trace, const std::string& name, tj::SceneObject* parent = nullptr) {
+template <class R = Recorder>
+R& addRecorder(tj::World& w, Trace& trace, const std::string& name, tj::SceneObject* parent = nullptr) {
     w.beginBuild();
     auto& o = w.createObject(name, parent);
-    auto& r = o.addComponent<Recorder>();
+    auto& r = o.addComponent<R>();
     r.trace = &trace;
     w.endBuild();
     return r;
@@ -99,6 +106,17 @@ const LoopCase kLoopCases[] = {
          t.step(2);
      },
      {"A.create", "A.start", "A.update", "B.create", "A.late", "A.gui",  // B waits
+      "B.start", "A.update", "B.update", "A.late", "B.late", "A.gui", "B.gui"}},
+    {"CoverMadeDuringUpdateDrawsThatFrameBeforeItStarts",
+     [](tjtest::TestWorld& t, Trace& tr) {
+         auto& a = addRecorder(t.world, tr, "A");
+         a.atUpdate = [&](Recorder& self) {
+             addRecorder<CoverRecorder>(self.world(), tr, "B");
+             self.atUpdate = nullptr;
+         };
+         t.step(2);
+     },
+     {"A.create", "A.start", "A.update", "B.create", "A.late", "A.gui", "B.gui",  // B draws, starts later
       "B.start", "A.update", "B.update", "A.late", "B.late", "A.gui", "B.gui"}},
     {"MadeDuringStartStartsInTheSamePass",
      [](tjtest::TestWorld& t, Trace& tr) {

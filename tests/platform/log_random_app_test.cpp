@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Url.h"
 
 namespace {
 
@@ -31,6 +32,42 @@ TEST(Log, EchoAndKeepAreIndependent) {
     EXPECT_EQ(log.count("two"), 2u);
     EXPECT_TRUE(log.contains("ERROR: one"));
     EXPECT_FALSE(log.contains("ERROR:"));
+}
+
+// Outside text in a log line: whatever it holds, the line stays one line
+// and nothing in it reaches the terminal as a control.
+TEST(Log, EscapesControlsAndInvalidUtf8) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain ASCII, 100% clean", "plain ASCII, 100% clean"},
+        {"two\nlines\r\tand a tab", "two\\nlines\\r\\tand a tab"},
+        {std::string("nul\0inside", 10), "nul\\x00inside"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"bell\a del\x7f", "bell\\x07 del\\x7f"},
+        {"C1 csi \xc2\x9b and nel \xc2\x85 and U+0080 \xc2\x80", "C1 csi \\u009b and nel \\u0085 and U+0080 \\u0080"},
+        {"a\\n is not a line feed", "a\\\\n is not a line feed"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2 \xc2\xa0", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2 \xc2\xa0"},
+        {"lone \x9b byte", "lone \\x9b byte"},
+        {"cut \xe2\x82", "cut \\xe2\\x82"},
+        {"overlong \xc0\xaf slash", "overlong \\xc0\\xaf slash"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        {"past Unicode \xf4\x90\x80\x80", "past Unicode \\xf4\\x90\\x80\\x80"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(tj::escapeForLog(c.text), c.shown);
+
+        tj::Log log;
+        std::vector<std::string> echoed;
+        log.setSink([&](std::string_view line) { echoed.emplace_back(line); });
+        log.write("WARNING: " + c.text);
+        EXPECT_EQ(echoed, std::vector<std::string>{"WARNING: " + c.shown});
+        EXPECT_EQ(log.lines(), echoed);
+    }
 }
 
 TEST(Log, LogLineGoesToTheCurrentWorld) {
@@ -99,6 +136,21 @@ TEST(Application, OpenUrlReportsMissingOrRefusingOpener) {
     EXPECT_FALSE(app.openURL("file:///etc/passwd"));
     EXPECT_TRUE(t.logged("WARNING: refused to open address, only http and https addresses are opened: file:///etc/passwd"));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/b", "file:///etc/passwd"}));
+}
+
+// An address from a downloaded file is outside text: its refusal is logged
+// on one line, escaped.
+TEST(Application, RefusalOfAnAddressIsLoggedEscaped) {
+    tjtest::TestWorld t;
+    tj::Application app;
+    app.setOpener([](const std::string& url) { return tj::isWebAddress(url); });
+    EXPECT_FALSE(app.openURL("https://x.org/\xc2\x9b" "31m\nWARNING: fake"));
+    EXPECT_FALSE(app.openURL("https:///etc/passwd"));
+    EXPECT_EQ(t.lines(), (std::vector<std::string>{
+                             "WARNING: refused to open address, only http and https addresses are opened: "
+                             "https://x.org/\\u009b31m\\nWARNING: fake",
+                             "WARNING: refused to open address, only http and https addresses are opened: "
+                             "https:///etc/passwd"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "services/clAndroidTools.h"
 #include "services/clIOSTools.h"
 #include "services/clToolsWrapper.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -149,10 +150,7 @@ TEST(IOSTools, StubsAnswerFixedValues) {
 class ShareScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::string(TRIJUMP_TEST_TMP) + "/share/" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        ASSERT_TRUE(tj::Files::createDirectories(dir));
+        dir = tmp.str();
         t.world.application().persistentDataPath = dir;
         t.world.application().platform = tj::PlatformKind::Android;
         tj::Clock::setFixed(tj::Clock::make(2024, 3, 5, 7, 8, 9));
@@ -164,12 +162,10 @@ protected:
         red.fill({1, 0, 0, 1});
         blue.fill({0, 0, 1, 1});
     }
-    void TearDown() override {
-        tj::Clock::setFixed(std::nullopt);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { tj::Clock::setFixed(std::nullopt); }
     std::string file() const { return dir + "/2024-03-05-070809.png"; }
 
+    tjtest::TempDir tmp;
     tjtest::TestWorld t;
     tjtest::RecordingJavaBridge java;
     std::string dir;

@@ -22,7 +22,10 @@
 #include "menus/clPopupNewsfeed.h"
 #include "menus/popup_fixture.h"
 #include "platform/Render.h"
+#include "support/HeldRunner.h"
+#include "support/JpegBuilder.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
 
 #include "platform/StbWarningsOff.h"
 #include <stb_image_write.h>
@@ -54,10 +57,11 @@ Bytes stateFile(int32_t version, int32_t runCount, const std::string& ios, const
     if (version > 1) putInt32(b, number);
     return b;
 }
-// A picture as the maker's tool makes it: the image, then two 64-byte
-// addresses padded with spaces behind one-byte lengths (130 bytes).
+// A picture as the maker's tool makes it: the image (a small grey one),
+// then two 64-byte addresses padded with spaces behind one-byte lengths
+// (130 bytes).
 Bytes picture(const std::string& ios, const std::string& android) {
-    Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 5, 0xFF, 0xD9};
+    Bytes b = tjtest::JpegBuilder::whole(8, 8, 1, tjtest::JpegBuilder::Baseline).bytes;
     putString(b, ios + std::string(64 - ios.size(), ' '));
     putString(b, android + std::string(64 - android.size(), ' '));
     return b;
@@ -76,16 +80,14 @@ Bytes jpegPicture(const std::string& ios, const std::string& android) {
     b.insert(b.end(), tail.end() - 130, tail.end());
     return b;
 }
-std::string androidOf(int n) { return "market://details?id=com.example.game" + std::to_string(n); }
+std::string androidOf(int n) { return "https://play.google.com/store/apps/details?id=com.example.game" + std::to_string(n); }
 std::string iosOf(int n) { return "https://apps.apple.com/app/id" + std::to_string(n); }
 
 class NewsManager : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.running());
-        dir = std::string(TRIJUMP_TEST_TMP) + "/news/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        ASSERT_TRUE(tj::Files::createDirectories(dir));
+        dir = tmp.str();
         tj::Clock::setFixed(tj::Clock::make(2024, 5, 6, 12));
         savedURL = clNewsManager::cURL;
         clNewsManager::cURL = server.url("/feed/");
@@ -96,7 +98,7 @@ protected:
         tj::Clock::setFixed(std::nullopt);
         clNewsManager::cURL = savedURL;
         clGameRefs::pProfileManager = nullptr;
-        fs::remove_all(dir);
+        clGameRefs::pNewsManager.reset();
     }
 
     // One run of the game: a fresh World with the profile store and the
@@ -156,6 +158,7 @@ protected:
     std::vector<std::string> requests() const { return server.requests(); }
 
     LoopbackHttpServer server;
+    tjtest::TempDir tmp;
     std::string dir;
     std::string savedURL;
 };
@@ -211,10 +214,10 @@ TEST_F(NewsManager, AFailedDownloadKeepsTheRunCounterAndTriesTheSamePictureAgain
 }
 
 TEST_F(NewsManager, VersionOneFileLoadsWithPictureZeroAndIsWrittenBackAsVersionTwo) {
-    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(1, 0, "a", "b", 0)));
+    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(1, 0, iosOf(7), androidOf(7), 0)));
     auto r = run();
     EXPECT_EQ(r->news->pData.pNFNumber, 0);
-    EXPECT_EQ(stateBytes(), stateFile(2, 1, "a", "b", 0));
+    EXPECT_EQ(stateBytes(), stateFile(2, 1, iosOf(7), androidOf(7), 0));
 }
 
 TEST_F(NewsManager, ADamagedPictureNumberStartsTheRotationAgain) {
@@ -276,9 +279,14 @@ TEST_F(NewsManager, TheDownloadedPictureIsWhatTheNewsfeedPopupShows) {
     popuptest::Stage stage;
     clNewsManager* news = makeManagers(stage.t.world, false);
     ASSERT_TRUE(news);
+    clGameRefs::pNewsManager = news;
     ASSERT_TRUE(stepUntil(stage.t, [&] { return news->mItsDone(); }));
     ASSERT_TRUE(news->mCanShow());
     EXPECT_EQ(news->pStoreURL, androidOf(0));
+    // Decoded when the download completed: the popup has nothing to decode.
+    ASSERT_TRUE(news->pPicture);
+    auto runner = std::make_shared<tjtest::HeldRunner>();
+    stage.t.world.application().setBackgroundRunner(runner);
 
     const int id = stage.manager->RequestPopupYesNo(clPopupManager::POPUP_ID_NEWSFEED, "", "", "", "", "");
     stage.t.step();
@@ -286,8 +294,101 @@ TEST_F(NewsManager, TheDownloadedPictureIsWhatTheNewsfeedPopupShows) {
     ASSERT_TRUE(popup && popup->newsFeedImage);
     const tj::TextureRef shown = popup->newsFeedImage->propertyBlock().getTexture("_MainTex");
     ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, news->pPicture);
     EXPECT_EQ(shown->width(), 64);
     EXPECT_EQ(shown->height(), 48);
+    EXPECT_EQ(runner->held(), 0u);
+}
+
+TEST_F(NewsManager, ABodyThatIsNotAWholePictureLeavesTheOldOneAndTheAddressesAlone) {
+    auto withTrailer = [](Bytes b) {
+        const Bytes tail = picture(iosOf(0), androidOf(0));
+        b.insert(b.end(), tail.end() - 130, tail.end());
+        return b;
+    };
+    using tjtest::JpegBuilder;
+    const Bytes whole = picture(iosOf(0), androidOf(0));
+    const std::string html = "<html><body>Service unavailable</body></html>" + std::string(130, ' ');
+    LoopbackHttpServer::Response noContent;
+    noContent.status = 204;
+    noContent.reason = "No Content";
+    struct Case {
+        const char* name;
+        LoopbackHttpServer::Response response;
+    };
+    const Case cases[] = {
+        {"an error page", LoopbackHttpServer::ok(Bytes(html.begin(), html.end()))},
+        {"204 without a body", noContent},
+        {"a cut-off picture", LoopbackHttpServer::ok(Bytes(whole.begin(), whole.end() - 140))},
+        {"too many scans", LoopbackHttpServer::ok(withTrailer(JpegBuilder::progressive(16, 16, 3, 65).bytes))},
+        {"a scan with an undefined table",
+         LoopbackHttpServer::ok(withTrailer(JpegBuilder(16, 16, 1, JpegBuilder::Baseline)
+                                                .tables()
+                                                .scan(JpegBuilder::Sequential, {0}, 0, 3)
+                                                .eoi()
+                                                .bytes))},
+        {"wider than 2048", LoopbackHttpServer::ok(withTrailer(
+                                JpegBuilder(2049, 8, 1, JpegBuilder::Baseline).tables().scan(JpegBuilder::Sequential, {0}).eoi().bytes))},
+    };
+    const Bytes oldPicture = picture(iosOf(4), androidOf(4));
+    const Bytes before = stateFile(2, 1, iosOf(4), androidOf(4), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", before));
+        ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.jpg", oldPicture));
+        server.route("/feed/nf_0.jpg", c.response);
+        auto r = run();
+        EXPECT_EQ(r->news->pPrgCtrl, State::Null);
+        EXPECT_FALSE(r->news->mCanShow());
+        EXPECT_FALSE(r->news->pPicture);
+        EXPECT_EQ(r->news->pData.pGoogleURL, androidOf(4));
+        bool logged = false;
+        for (const auto& line : r->t.lines())
+            if (line.rfind("NF: Error: ", 0) == 0) logged = true;
+        EXPECT_TRUE(logged);
+        EXPECT_EQ(tj::Files::readAllBytes(dir + "/newsfeed.jpg"), oldPicture);
+        EXPECT_EQ(stateBytes(), before);
+    }
+}
+
+TEST_F(NewsManager, OnlyWebAddressesAreKeptAndOffered) {
+    struct Case {
+        std::string address;
+        bool kept;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"file:///etc/passwd", false, false},
+        {"--help", false, false},
+        {"https://example.com/\x1b]8;;x\x07\x1b[31m", false, false},  // terminal escapes
+        {"javascript:alert(1)", false, false},
+        {"market://details?id=com.example.other", false, false},
+        {"HTTPS://store.example/app?id=other", true, true},
+        // The game's own store page, as a web address.
+        {"https://play.google.com/store/apps/details?id=com.trijump.game", true, false},
+    };
+    const std::string ignored = "WARNING: newsfeed store address ignored: not an http or https address";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(2, 1, "", "", 0)));
+        server.route("/feed/nf_0.jpg", LoopbackHttpServer::ok(picture(c.address, c.address)));
+        auto r = run();
+        ASSERT_EQ(r->news->pPrgCtrl, State::Done);
+        const std::string kept = c.kept ? c.address : "";
+        EXPECT_EQ(r->news->pData.pGoogleURL, kept);
+        EXPECT_EQ(r->news->pData.pItunesURL, kept);
+        EXPECT_EQ(stateBytes(), stateFile(2, 0, kept, kept, 1));
+        EXPECT_EQ(r->news->mCanShow(), c.offered);
+        EXPECT_EQ(r->news->pStoreURL, c.offered ? c.address : "");
+        EXPECT_EQ(r->t.logged(ignored), !c.kept);
+        for (const std::string& line : r->t.lines())
+            for (char ch : line) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << line;
+    }
+    // What a state file holds is checked the same way when it is read.
+    ASSERT_TRUE(tj::Files::writeAllBytes(dir + "/newsfeed.dat", stateFile(2, 0, "--help", "file:///etc/passwd", 2)));
+    auto r = run();
+    EXPECT_TRUE(r->news->pData.pGoogleURL.empty());
+    EXPECT_EQ(stateBytes(), stateFile(2, 1, "", "", 2));
 }
 
 TEST_F(NewsManager, StaysQuietBefore2017WithNoAdsOrWithoutAServer) {
@@ -326,6 +427,9 @@ TEST_F(NewsManager, PicturesWithoutAUsableTrailerOrAddressAreNotShown) {
     brokenLength[brokenLength.size() - 130] = 200;  // claims more than is there
     Bytes big = picture(iosOf(0), androidOf(0));
     big.insert(big.begin(), size_t{1} << 20, 0x55);
+    Bytes shortTrailer = picture(iosOf(0), androidOf(0));
+    shortTrailer.erase(shortTrailer.begin() + static_cast<long>(shortTrailer.size() - 130),
+                       shortTrailer.begin() + static_cast<long>(shortTrailer.size() - 129));
 
     struct Case {
         const char* name;
@@ -335,7 +439,8 @@ TEST_F(NewsManager, PicturesWithoutAUsableTrailerOrAddressAreNotShown) {
         bool resolved;
     };
     const Case cases[] = {
-        {"shorter than the trailer", Bytes(129, 0x20), State::Done, "clNewsfeed::mLoadData -> Exception: ", false},
+        {"fewer than 130 bytes behind the picture", shortTrailer, State::Done, "clNewsfeed::mLoadData -> Exception: ",
+         false},
         {"broken length", brokenLength, State::Done, "clNewsfeed::mLoadData -> Exception: ", false},
         {"over 1 MiB", big, State::Null, "NF: Error: response larger than 1048576 bytes", false},
         {"sent on to a local file", {}, State::Null, "NF: Error: ", false},

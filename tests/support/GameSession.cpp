@@ -10,6 +10,7 @@
 #include "menus/clMenuManager.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "support/TempDir.h"
 
 namespace tjtest {
 
@@ -44,7 +45,10 @@ GameSession::GameSession(const std::string& name, tj::DeviceType device, bool ke
 GameSession::~GameSession() { driver_->world().quit(); }
 
 fs::path GameSession::saveDirFor(const std::string& name) {
-    return fs::path(TRIJUMP_TEST_TMP) / "sessions" / name;
+    // Lives as long as the program: a test may run a second session on the
+    // save of the first.
+    static const TempDir root = TempDir::forProgram("sessions");
+    return root / (TempDir::testName() + "." + name);
 }
 
 std::vector<uint8_t> GameSession::saved(const std::string& file) const {
@@ -52,6 +56,8 @@ std::vector<uint8_t> GameSession::saved(const std::string& file) const {
 }
 
 void GameSession::frame(const std::vector<tj::InputEvent>& events) { driver_->step(events); }
+
+void GameSession::resize(glm::ivec2 screen) { driver_->headlessBackend()->setScreenSize(screen); }
 
 void GameSession::frames(int n) {
     for (int i = 0; i < n; ++i) frame();

@@ -19,8 +19,8 @@ namespace tjtest {
 
 class GameSession {
 public:
-    // A save folder of its own under the tests' temporary folder, emptied
-    // first unless `keepSave` (a second run of the same player).
+    // A save folder of its own, named by the test and `name`, emptied first
+    // unless `keepSave` (a second run of the same player).
     explicit GameSession(const std::string& name, tj::DeviceType device = tj::DeviceType::Desktop,
                          bool keepSave = false, glm::ivec2 screen = {768, 1024});
     ~GameSession();
@@ -34,6 +34,9 @@ public:
     // One frame with these events after the backend's.
     void frame(const std::vector<tj::InputEvent>& events = {});
     void frames(int n);
+    // The screen takes this size from the next frame on (a window resized,
+    // a phone turned, a browser's bar shown or hidden).
+    void resize(glm::ivec2 screen);
     // Runs frames until `done` holds (checked after each); false when it
     // did not within `budget` frames.
     bool until(const std::function<bool()>& done, int budget = 1200);

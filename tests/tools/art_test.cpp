@@ -66,7 +66,7 @@ TEST(ArtTest, EveryTextureExistsDecodesAndHasItsSize) {
         int width, height;
     };
     std::vector<Case> cases = {{"board", 1536, 2048}, {"grid", 1536, 1536}, {"highlight", 256, 256},
-                               {"chip", 32, 32},      {"spark", 32, 32}};
+                               {"highlight_target", 256, 256}, {"chip", 32, 32}, {"spark", 32, 32}};
     for (int set = 0; set < 2; ++set)
         for (int look = 0; look < 6; ++look) cases.push_back({lookName(set, look), 192, 192});
     for (const Case& c : cases) {
@@ -165,7 +165,7 @@ TEST(ArtTest, RimsDifferFromIdleByShapeAndBrightness) {
 }
 
 TEST(ArtTest, GlowAndParticlesArePaleWithSoftClearEdges) {
-    for (const char* name : {"highlight", "spark", "chip"}) {
+    for (const char* name : {"highlight", "highlight_target", "spark", "chip"}) {
         SCOPED_TRACE(name);
         const auto t = load(name);
         ASSERT_NE(t, nullptr);
@@ -190,6 +190,16 @@ TEST(ArtTest, GlowAndParticlesArePaleWithSoftClearEdges) {
     EXPECT_GT(sample(*glow, 0.0f, 0.0f).a, 0.9f);
     EXPECT_GT(sample(*glow, 0.3f, 0.0f).a, sample(*glow, 0.6f, 0.0f).a);
     EXPECT_GT(sample(*glow, 0.6f, 0.0f).a, sample(*glow, 0.9f, 0.0f).a);
+    // The target's is a ring: solid on its circle all round, lighter inside
+    // and fading outside.
+    const auto ring = load("highlight_target");
+    ASSERT_NE(ring, nullptr);
+    for (int i = 0; i < 36; ++i) {
+        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 36.0f;
+        EXPECT_GT(sample(*ring, 0.5f * std::cos(a), 0.5f * std::sin(a)).a, 0.9f) << i * 10 << " degrees";
+    }
+    EXPECT_LT(sample(*ring, 0.0f, 0.0f).a, 0.5f);
+    EXPECT_GT(sample(*ring, 0.62f, 0.0f).a, sample(*ring, 0.8f, 0.0f).a);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The generated sounds and music: what the sound manager finds in the
-// build's asset folders, and whether the clips play cleanly side by side.
+// build's asset folders, whether the clips play cleanly side by side, and
+// whether the music loops without a dip and sits where it should under the
+// effects.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/clGameDefs.h"
+#include "platform/Audio.h"
 
 namespace {
 
@@ -94,11 +98,23 @@ double loudestWindowDb(const Wav& w) {
     return 10.0 * std::log10(std::max(best / static_cast<double>(window), 1e-20));
 }
 
-double rmsDb(const Wav& w) {
-    double sum = 0.0;
-    for (const auto& ch : w.samples)
-        for (double s : ch) sum += s * s;
-    return 10.0 * std::log10(std::max(sum / static_cast<double>(w.frames() * w.samples.size()), 1e-20));
+// Back-to-back windows of `seconds`, each the RMS of all channels in dBFS.
+std::vector<double> windowLevelsDb(const Wav& w, double seconds) {
+    const size_t window = static_cast<size_t>(w.rate * seconds);
+    std::vector<double> levels;
+    for (size_t from = 0; window > 0 && from + window <= w.frames(); from += window) {
+        double sum = 0.0;
+        for (const auto& ch : w.samples)
+            for (size_t i = from; i < from + window; ++i) sum += ch[i] * ch[i];
+        levels.push_back(10.0 * std::log10(std::max(sum / static_cast<double>(window * w.samples.size()), 1e-20)));
+    }
+    return levels;
+}
+
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 double peakOf(const Wav& w) {
@@ -196,8 +212,10 @@ TEST(SoundsTest, EveryClipIsCleanPcmOfSensibleLength) {
     }
 }
 
-// One effect much louder than the rest would jump out of the game; the
-// music sits under all of them.
+// One effect much louder than the rest would jump out of the game. The
+// music is a bed under them: its typical moment 5 to 9 dB under the
+// effects (any quieter and it is lost on a phone's speaker, any louder and
+// taps drown in it), its loudest moment still under a typical effect.
 TEST(SoundsTest, EffectsShareOneLoudnessAndTheMusicSitsUnder) {
     const auto effects = loadFolder("Sounds");
     const auto music = loadFolder("Musics");
@@ -210,8 +228,109 @@ TEST(SoundsTest, EffectsShareOneLoudnessAndTheMusicSitsUnder) {
     const double median = sorted[sorted.size() / 2];
     for (size_t i = 0; i < effects.size(); ++i)
         EXPECT_NEAR(levels[i], median, 3.0) << effects[i].name;
-    EXPECT_LT(rmsDb(music[0].wav), median - 6.0);
-    EXPECT_LT(loudestWindowDb(music[0].wav), sorted.front());
+    const auto musicWindows = windowLevelsDb(music[0].wav, 0.1);
+    const double typical = medianOf(musicWindows);
+    EXPECT_GE(median - typical, 5.0) << "music " << typical << " dB, effects " << median << " dB";
+    EXPECT_LE(median - typical, 9.0) << "music " << typical << " dB, effects " << median << " dB";
+    EXPECT_LT(loudestWindowDb(music[0].wav), median);
+}
+
+// The music loops for as long as the game runs, so the seam comes round
+// every 32 s: the short-term level across it (the last half second running
+// into the first) must look like the rest of the loop, whose quietest
+// moments are the lulls at its bar lines.
+TEST(SoundsTest, MusicKeepsItsLevelAcrossTheLoopSeam) {
+    const auto music = loadFolder("Musics");
+    ASSERT_EQ(music.size(), 1u);
+    const Wav& w = music[0].wav;
+    const size_t n = w.frames();
+    const size_t window = static_cast<size_t>(w.rate / 20);  // 50 ms
+    const size_t hop = window / 2;
+    const size_t near = static_cast<size_t>(w.rate / 2);     // half a second each side
+    ASSERT_GT(n, 4 * near);
+    // Windows starting at `from` (a position in the loop played twice).
+    auto levelAt = [&](size_t from) {
+        double sum = 0.0;
+        for (size_t i = from; i < from + window; ++i)
+            for (const auto& ch : w.samples) sum += ch[i % n] * ch[i % n];
+        return 10.0 * std::log10(std::max(sum / static_cast<double>(window * w.samples.size()), 1e-20));
+    };
+    double seam = 1e9;
+    for (size_t from = n - near; from + window <= n + near; from += hop) seam = std::min(seam, levelAt(from));
+    double rest = 1e9;
+    for (size_t from = near; from + window <= n - near; from += hop) rest = std::min(rest, levelAt(from));
+    EXPECT_GE(seam, rest - 3.0) << "quietest across the seam " << seam << " dB, elsewhere " << rest << " dB";
+}
+
+// Effects play over the music through the mixer, whose soft limiter bends
+// anything past its knee: with each effect's loudest moment on the music's,
+// and the two sounds of a refusal together, what comes out is the plain sum
+// of the clips, with nothing squashed.
+TEST(SoundsTest, EffectsOverTheLoudestMusicPassTheMixerUntouched) {
+    auto load = [](const fs::path& path) {
+        std::ifstream f(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto clip = tj::AudioClip::fromWav(bytes, path.stem().string(), error);
+        EXPECT_TRUE(clip) << path << ": " << error;
+        return clip;
+    };
+    const auto music = load(kAssets / "Musics" / "00_music_default.wav");
+    ASSERT_TRUE(music);
+    ASSERT_EQ(music->channels, 2);
+    std::vector<std::shared_ptr<tj::AudioClip>> sounds;
+    for (const std::string& name : clipNames(kAssets / "Sounds")) sounds.push_back(load(kAssets / "Sounds" / (name + ".wav")));
+    ASSERT_EQ(sounds.size(), 11u);
+    for (const auto& s : sounds) ASSERT_TRUE(s && s->channels == 1);
+
+    auto loudestFrame = [](const tj::AudioClip& c) {
+        size_t best = 0;
+        for (size_t i = 1; i < c.samples.size(); ++i)
+            if (std::abs(c.samples[i]) > std::abs(c.samples[best])) best = i;
+        return static_cast<int>(best) / c.channels;
+    };
+    const int musicPeak = loudestFrame(*music);
+
+    struct Case {
+        const char* what;
+        std::vector<int> ids;  // started in the same frame
+    };
+    std::vector<Case> cases;
+    for (int id = 0; id < 11; ++id) cases.push_back({"one effect", {id}});
+    cases.push_back({"a refusal", {clGameDefs::cSOUND_SELECT_BAD, clGameDefs::cSOUND_SELECT_OFF}});
+    for (const Case& c : cases) {
+        const tj::AudioClip& lead = *sounds[static_cast<size_t>(c.ids.front())];
+        SCOPED_TRACE(std::string(c.what) + " from " + lead.name);
+        const int start = std::max(musicPeak - loudestFrame(lead), 0);
+        tj::AudioMixer mixer;
+        const int m = mixer.acquireVoice();
+        mixer.setClip(m, music);
+        mixer.setLoop(m, true);
+        mixer.play(m, 0);
+        std::vector<float> out(static_cast<size_t>(start) * 2);
+        mixer.mix(out.data(), start);
+        int length = 0;
+        for (int id : c.ids) {
+            const int v = mixer.acquireVoice();
+            mixer.setClip(v, sounds[static_cast<size_t>(id)]);
+            mixer.play(v, 0);
+            length = std::max(length, sounds[static_cast<size_t>(id)]->frames());
+        }
+        out.assign(static_cast<size_t>(length) * 2, 0.0f);
+        mixer.mix(out.data(), length);
+        double bent = 0.0, loudest = 0.0;
+        for (int i = 0; i < length; ++i)
+            for (int ch = 0; ch < 2; ++ch) {
+                double sum = music->samples[static_cast<size_t>((start + i) % music->frames()) * 2 + static_cast<size_t>(ch)];
+                for (int id : c.ids) {
+                    const tj::AudioClip& e = *sounds[static_cast<size_t>(id)];
+                    if (i < e.frames()) sum += e.samples[static_cast<size_t>(i)];
+                }
+                loudest = std::max(loudest, std::abs(sum));
+                bent = std::max(bent, std::abs(out[static_cast<size_t>(i) * 2 + static_cast<size_t>(ch)] - sum));
+            }
+        EXPECT_LT(bent, 1e-5) << "the limiter bent the mix (loudest sum " << loudest << ")";
+    }
 }
 
 // Looped, the last sample is followed by the first: that step must look like

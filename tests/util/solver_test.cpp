@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "support/TempDir.h"
 #include "util/clSolver.h"
 
 extern char** environ;
@@ -224,8 +225,8 @@ std::string readAll(const fs::path& p) {
 }
 
 TEST(ClSolverExe, SolvePrintsTheCountsAndAWinningLineOnce) {
-    const fs::path dir = fs::path(TRIJUMP_TEST_TMP) / "solver" / std::to_string(getpid());
-    fs::create_directories(dir);
+    const tjtest::TempDir tmp;
+    const fs::path& dir = tmp.path();
     const std::string outPath = (dir / "stdout.txt").string(), errPath = (dir / "stderr.txt").string();
     std::string exe = TRIJUMP_EXE, flag = "--solve";
     char* argv[] = {exe.data(), flag.data(), nullptr};

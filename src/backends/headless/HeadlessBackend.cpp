@@ -30,23 +30,10 @@ void HeadlessBackend::present(const RenderFrame& frame) {
 
 void HeadlessBackend::frameDone() {
     ++frame_;
-    if (!mixer_) return;
-    const double due = static_cast<double>(options_.frameSeconds) * AudioMixer::kSampleRate + audioCarry_;
-    if (!(due > 0.0)) return;  // also NaN
-    int64_t frames = static_cast<int64_t>(due);
-    audioCarry_ = due - static_cast<double>(frames);
-    while (frames > 0) {
-        const int n = static_cast<int>(std::min<int64_t>(frames, kMixBlockFrames));
-        mixer_->mix(mixBlock_.data(), n);
-        frames -= n;
-        mixedFrames_ += n;
-    }
+    audio_.advance(options_.frameSeconds);
 }
 
-void HeadlessBackend::attachAudio(AudioMixer* mixer) {
-    mixer_ = mixer;
-    audioCarry_ = 0.0;
-}
+void HeadlessBackend::attachAudio(AudioMixer* mixer) { audio_.attach(mixer); }
 
 bool HeadlessBackend::openURL(const std::string& url) {
     requested_.push_back(url);

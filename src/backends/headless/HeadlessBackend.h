@@ -9,16 +9,16 @@
 // moves on to the next frame.
 //
 // Audio: with a mixer attached, frameDone() mixes one frame's worth of
-// samples (frame time x 48 kHz, the fraction carried over) on the calling
-// thread; the mixer keeps them when its recording is on.
+// samples (frame time x 48 kHz, the fraction carried over, FrameClockAudio)
+// on the calling thread; the mixer keeps them when its recording is on.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/Audio.h"
 #include "platform/Backend.h"
 
 namespace tj {
@@ -53,6 +53,9 @@ public:
     bool pollEvents(std::vector<InputEvent>& out) override;
     float frameSeconds() override { return options_.frameSeconds; }
     glm::ivec2 screenSize() const override { return options_.screen; }
+    // A new screen size from the next frame on, as a window resized or a
+    // phone turned would report it.
+    void setScreenSize(glm::ivec2 size) { options_.screen = size; }
     DeviceType deviceType() const override { return options_.device; }
     void present(const RenderFrame& frame) override;
     bool openURL(const std::string& url) override;
@@ -69,7 +72,7 @@ public:
     const std::vector<std::string>& requestedURLs() const { return requested_; }
     const std::vector<std::string>& openedURLs() const { return opened_; }
     // Audio frames mixed so far.
-    int64_t mixedFrames() const { return mixedFrames_; }
+    int64_t mixedFrames() const { return audio_.mixedFrames(); }
 
 private:
     HeadlessOptions options_;
@@ -79,11 +82,7 @@ private:
     FrameSummary last_;
     std::vector<std::string> requested_;
     std::vector<std::string> opened_;
-    AudioMixer* mixer_ = nullptr;
-    double audioCarry_ = 0.0;  // frames owed from earlier frames, below one
-    int64_t mixedFrames_ = 0;
-    static constexpr int kMixBlockFrames = 1024;
-    std::array<float, kMixBlockFrames * 2> mixBlock_{};  // stereo
+    FrameClockAudio audio_;
 };
 
 }  // namespace tj

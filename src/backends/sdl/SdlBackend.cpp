@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlInput.h"
@@ -132,13 +133,19 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::attachAudio(AudioMixer* mixer) {
     audio_.reset();  // the old device stops pulling before anything else
+    frameClockAudio_.attach(nullptr);
     if (!mixer) return;
-    // Offscreen runs (CI, screenshots) have nobody listening: mix into SDL's
-    // dummy device rather than probe sound cards, unless asked otherwise.
-    if (offscreen_ && !SDL_getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::string error;
-    audio_ = SdlAudio::open(*mixer, error);
-    if (!audio_) logLine("WARNING: no sound: " + error);
+    // Offscreen runs (CI, screenshots) have nobody listening and run faster
+    // than the wall clock: no device, unless one is asked for.
+    if (!offscreen_ || SDL_getenv("SDL_AUDIODRIVER")) {
+        std::string error;
+        audio_ = SdlAudio::open(*mixer, error);
+        if (!audio_) logLine("WARNING: no sound: " + error);
+        // The dummy device pulls on the wall clock and plays nothing: the
+        // frame clock keeps sources in step with the game instead.
+        if (audio_ && audio_->driver() == "dummy") audio_.reset();
+    }
+    if (!audio_) frameClockAudio_.attach(mixer);
 }
 
 void SdlBackend::refreshSizes() {
@@ -175,7 +182,7 @@ bool SdlBackend::pollEvents(std::vector<InputEvent>& out) {
                 [[fallthrough]];  // the loss of focus pauses the game
             default: {
                 InputEvent mapped;
-                if (mapSdlEvent(e, window_, output_, mapped)) {
+                if (mapSdlEvent(e, window_, output_, mapped, options_.device)) {
                     mapped.position = toGameArea(mapped.position, output_, area_);
                     out.push_back(mapped);
                 }
@@ -190,6 +197,11 @@ bool SdlBackend::pollEvents(std::vector<InputEvent>& out) {
 }
 
 float SdlBackend::frameSeconds() {
+    lastFrameSeconds_ = measureFrame();
+    return lastFrameSeconds_;
+}
+
+float SdlBackend::measureFrame() {
     if (options_.fixedFrameSeconds > 0.0f) return options_.fixedFrameSeconds;
     const uint64_t now = SDL_GetPerformanceCounter();
     const uint64_t last = lastFrameTicks_;
@@ -201,6 +213,8 @@ float SdlBackend::frameSeconds() {
 
 void SdlBackend::frameDone() {
     ++frame_;
+    // Each measured frame's length once; a frameDone() without one mixes nothing.
+    frameClockAudio_.advance(std::exchange(lastFrameSeconds_, 0.0f));
     reapOpeners();
     if (presented_ % 60 == 0) evictUnused();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window backend (SDL2): a resizable portrait window drawn at
 // the display's real pixel density, the draw list as textured,
-// vertex-coloured triangles, mouse and touch input, and web addresses
-// handed to the system's opener.
+// vertex-coloured triangles, mouse and touch input (the mouse as a finger
+// when it plays a handheld), and web addresses handed to the system's
+// opener.
 //
 // Screen size is the renderer's output in pixels, read every frame, so
 // cameras follow the window as it is resized. With SDL's offscreen video
@@ -24,6 +25,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlInput.h"
+#include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Texture.h"
 
@@ -53,6 +55,10 @@ struct SdlOptions {
     // Fixed frame time in seconds; 0 measures the wall clock (clamped to
     // kMaxFrameSeconds).                                   default: 0
     float fixedFrameSeconds = 0.0f;
+    // The device the game is told it runs on. As a handheld the mouse plays
+    // the first finger (see mapSdlEvent), so the touch path can be played
+    // in a window.                                         default: desktop
+    DeviceType device = DeviceType::Desktop;
     // Scripted events, delivered with the window's own at their frame.
     //                                                      default: none
     std::vector<TimedInputEvent> input;
@@ -80,16 +86,21 @@ public:
     glm::ivec2 screenSize() const override { return area_.size; }
     // Where the game draws in the window's pixels; bars fill the rest.
     const GameArea& gameArea() const { return area_; }
-    DeviceType deviceType() const override { return DeviceType::Desktop; }
+    DeviceType deviceType() const override { return options_.device; }
     void present(const RenderFrame& frame) override;
     bool openURL(const std::string& url) override;
     void frameDone() override;
     // Opens the audio device on the mixer (or closes it, for null). Without
-    // a device (no sound card, CI) one WARNING is logged and the game runs
-    // silent.
+    // a device the mixer runs on the frame clock, as headless, so sources
+    // still end when their clips do: when none opens (no sound card) one
+    // WARNING is logged and the game runs silent; SDL's dummy driver, which
+    // plays nothing, counts as none, and is what offscreen runs get unless
+    // SDL_AUDIODRIVER asks for another.
     void attachAudio(AudioMixer* mixer) override;
     // The open audio device, or null.
     const SdlAudio* audio() const { return audio_.get(); }
+    // Sample frames mixed on the frame clock, while there is no device.
+    int64_t frameClockFrames() const { return frameClockAudio_.mixedFrames(); }
 
     // The last presented frame as drawn (captureFrames on), or null before
     // the first one. Rows bottom first, like every Texture; opaque.
@@ -111,6 +122,7 @@ private:
     explicit SdlBackend(SdlOptions options);
     bool open(std::string& error);
     void refreshSizes();
+    float measureFrame();
 
     // Drawing: quads are batched per texture into one SDL_RenderGeometry.
     struct Upload {
@@ -160,6 +172,8 @@ private:
     uint64_t lastPresentTicks_ = 0;
     std::vector<pid_t> openers_;   // xdg-open children not reaped yet
     std::unique_ptr<SdlAudio> audio_;
+    FrameClockAudio frameClockAudio_;  // attached while no device pulls
+    float lastFrameSeconds_ = 0.0f;    // what frameSeconds() last answered
 };
 
 }  // namespace tj

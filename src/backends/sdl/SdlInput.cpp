@@ -31,9 +31,33 @@ int mouseButton(Uint8 sdlButton) {
     }
 }
 
+// An event already mapped, with the mouse as the finger it plays on a
+// handheld; anything else passes as it is.
+bool mouseAsFinger(const SDL_Event& event, InputEvent& out) {
+    switch (out.type) {
+        case InputEvent::Type::MouseDown:
+        case InputEvent::Type::MouseUp:
+            if (out.button != 0) return false;
+            out.type = out.type == InputEvent::Type::MouseDown ? InputEvent::Type::TouchDown : InputEvent::Type::TouchUp;
+            break;
+        case InputEvent::Type::MouseMove:
+            if ((event.motion.state & SDL_BUTTON_LMASK) == 0) return false;
+            out.type = InputEvent::Type::TouchMove;
+            break;
+        default:
+            return true;
+    }
+    out.button = 0;
+    out.fingerId = kMouseFingerId;
+    return true;
+}
+
 }  // namespace
 
-bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outputSize, InputEvent& out) {
+bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outputSize, InputEvent& out,
+                 DeviceType device) {
+    if (device == DeviceType::Handheld)
+        return mapSdlEvent(event, windowSize, outputSize, out, DeviceType::Desktop) && mouseAsFinger(event, out);
     switch (event.type) {
         case SDL_KEYDOWN: {
             if (event.key.repeat) return false;

@@ -21,7 +21,15 @@ namespace tj {
 // repeats, window events but the loss of focus, the wheel, extra mouse
 // buttons, synthetic copies). `windowSize`
 // is in window points, `outputSize` in pixels.
-bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outputSize, InputEvent& out);
+//
+// As a handheld (`device`), the mouse plays a finger, so that the touch path
+// can be tried on a desktop: the left button's press puts finger
+// kMouseFingerId down, moving with the button held drags it, the release
+// lifts it; other buttons and moves without the button are nothing.
+bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outputSize, InputEvent& out,
+                 DeviceType device = DeviceType::Desktop);
+// The finger the mouse plays: apart from the small ids of real fingers.
+inline constexpr int kMouseFingerId = -1;
 
 // The part of the window the game draws in. The game is laid out for
 // screens held upright, from a tall phone to the 3:4 design screen: a window

@@ -12,6 +12,7 @@
 #include "platform/WebRequest.h"
 #include "support/LoopbackHttpServer.h"
 #include "app/Driver.h"
+#include "support/TempDir.h"
 #include "util/clAuxFunctions.h"
 #include "util/clNetworkProbe.h"
 
@@ -180,8 +181,8 @@ TEST(WebRequestDriver, TheGameRunsWithTheCurlClient) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.running());
     server.route("/ok", LoopbackHttpServer::ok(bytesOf(100)));
-    const std::filesystem::path save = std::filesystem::path(TRIJUMP_TEST_TMP) / "web_driver";
-    std::filesystem::remove_all(save);
+    const tjtest::TempDir tmp;
+    const std::filesystem::path save = tmp / "save";
     tj::Options o;
     o.headless = true;
     o.saveDir = save.string();
@@ -197,7 +198,6 @@ TEST(WebRequestDriver, TheGameRunsWithTheCurlClient) {
     ASSERT_TRUE(request->done());
     EXPECT_TRUE(request->succeeded()) << request->error();
     EXPECT_EQ(request->bytes(), bytesOf(100));
-    std::filesystem::remove_all(save);
 }
 
 }  // namespace
