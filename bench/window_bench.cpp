@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DesktopRunner.h"
 #include "app/Driver.h"
 #include "measure.h"
 #include "platform/Camera.h"
@@ -98,7 +99,7 @@ bool runScene(int frames) {
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
     driver.world().resources().registerScene("Start", buildScene);
-    return driver.run() == tj::kExitOk;
+    return tj::runOnDesktop(driver) == tj::kExitOk;
 }
 
 }  // namespace

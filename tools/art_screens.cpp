@@ -14,6 +14,8 @@
 #include <iterator>
 #include <memory>
 
+#include "resources/ArtManifest.h"
+
 #include "platform/StbWarningsOff.h"
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -491,21 +493,21 @@ std::vector<ScreenArt> screenArt() {
     auto words = std::make_shared<const SplashWords>(
         SplashWords{textField(font, "Trijump", 122.0f, 12), textField(font, "the triangle peg puzzle", 31.0f, 6)});
     return {
-        {"screen_button", 512, 144, rows(3, buttonAt)},
-        {"screen_button_round", 192, 192, rows(3, roundButtonAt)},
-        {"screen_panel", 512, 640, rows(2, panelAt)},
-        {"screen_panel_tall", 448, 864, rows(2, tallPanelAt)},
-        {"screen_title_plaque", 640, 260, rows(2, plaqueAt)},
-        {"screen_icon_sound", 128, 128, rows(4, soundIconAt)},
-        {"screen_icon_music", 128, 128, rows(4, musicIconAt)},
-        {"screen_star", 128, 128, rows(4, starAt)},
-        {"screen_tutorial_back", 448, 360, rows(2, tutorialBackAt)},
-        {"screen_tutorial_arc", 352, 100, rows(4, arcAt)},
-        {"screen_arrow_down", 96, 96, rows(4, arrowDownAt)},
-        {"hud_bar", 2640, 484, rows(2, hudBarAt)},  // 12 x 2.2 world units
-        {"icon_restart", 128, 128, rows(4, restartIconAt)},
-        {"icon_pause", 128, 128, rows(4, pauseIconAt)},
-        {"splash", kSplashWidth, kSplashHeight,
+        {textures::kScreenButton, 512, 144, rows(3, buttonAt)},
+        {textures::kScreenButtonRound, 192, 192, rows(3, roundButtonAt)},
+        {textures::kScreenPanel, 512, 640, rows(2, panelAt)},
+        {textures::kScreenPanelTall, 448, 864, rows(2, tallPanelAt)},
+        {textures::kScreenTitlePlaque, 640, 260, rows(2, plaqueAt)},
+        {textures::kScreenIconSound, 128, 128, rows(4, soundIconAt)},
+        {textures::kScreenIconMusic, 128, 128, rows(4, musicIconAt)},
+        {textures::kScreenStar, 128, 128, rows(4, starAt)},
+        {textures::kScreenTutorialBack, 448, 360, rows(2, tutorialBackAt)},
+        {textures::kScreenTutorialArc, 352, 100, rows(4, arcAt)},
+        {textures::kScreenArrowDown, 96, 96, rows(4, arrowDownAt)},
+        {textures::kHudBar, 2640, 484, rows(2, hudBarAt)},  // 12 x 2.2 world units
+        {textures::kIconRestart, 128, 128, rows(4, restartIconAt)},
+        {textures::kIconPause, 128, 128, rows(4, pauseIconAt)},
+        {textures::kSplash, kSplashWidth, kSplashHeight,
          rows(2, [words](vec2 p, float pix) { return splashAt(p, pix, *words); })},
     };
 }

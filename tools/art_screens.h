@@ -8,7 +8,7 @@
 // generator's job list.
 
 #include <functional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "art_canvas.h"
@@ -16,7 +16,7 @@
 namespace tj::art {
 
 struct ScreenArt {
-    std::string name;  // file "<name>.png" under Textures/
+    std::string_view name;  // the manifest's: file "<name>.png" under Textures/
     int width = 0;
     int height = 0;
     std::function<void(Canvas&, int, int)> drawRows;  // rows [y0, y1)

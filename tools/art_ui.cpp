@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include "resources/ArtManifest.h"
+
 namespace tj::art {
 
 namespace {
@@ -178,18 +180,18 @@ std::vector<ScreenArt> popupArt() {
     const float wide = 1.8f, narrow = 1.22f;
     const int buttonH = pixels(cButtonHeight + 2.0f * cButtonMargin);
     return {
-        {"ui_popup_panel", pixels(panel.x + 2.0f * cPanelMargin), pixels(panel.y + 2.0f * cPanelMargin),
+        {textures::kUiPopupPanel, pixels(panel.x + 2.0f * cPanelMargin), pixels(panel.y + 2.0f * cPanelMargin),
          panelRows(panel, 61u)},
-        {"ui_popup_panel_tall", pixels(tall.x + 2.0f * cPanelMargin), pixels(tall.y + 2.0f * cPanelMargin),
+        {textures::kUiPopupPanelTall, pixels(tall.x + 2.0f * cPanelMargin), pixels(tall.y + 2.0f * cPanelMargin),
          panelRows(tall, 62u)},
-        {"ui_button_primary", pixels(wide + 2.0f * cButtonMargin), buttonH, buttonRows(wide, true)},
-        {"ui_button_secondary", pixels(wide + 2.0f * cButtonMargin), buttonH, buttonRows(wide, false)},
-        {"ui_button_primary_narrow", pixels(narrow + 2.0f * cButtonMargin), buttonH, buttonRows(narrow, true)},
-        {"ui_button_secondary_narrow", pixels(narrow + 2.0f * cButtonMargin), buttonH, buttonRows(narrow, false)},
-        {"ui_icon_star", 224, 224, rows(4, starAt)},
-        {"ui_icon_spinner", 224, 224, rows(4, spinnerAt)},
-        {"ui_popup_puck", pixels(2.1f), pixels(2.1f), rows(2, puckAt)},
-        {"ui_popup_shadow", 128, 128, rows(1, veilAt)},
+        {textures::kUiButtonPrimary, pixels(wide + 2.0f * cButtonMargin), buttonH, buttonRows(wide, true)},
+        {textures::kUiButtonSecondary, pixels(wide + 2.0f * cButtonMargin), buttonH, buttonRows(wide, false)},
+        {textures::kUiButtonPrimaryNarrow, pixels(narrow + 2.0f * cButtonMargin), buttonH, buttonRows(narrow, true)},
+        {textures::kUiButtonSecondaryNarrow, pixels(narrow + 2.0f * cButtonMargin), buttonH, buttonRows(narrow, false)},
+        {textures::kUiIconStar, 224, 224, rows(4, starAt)},
+        {textures::kUiIconSpinner, 224, 224, rows(4, spinnerAt)},
+        {textures::kUiPopupPuck, pixels(2.1f), pixels(2.1f), rows(2, puckAt)},
+        {textures::kUiPopupShadow, 128, 128, rows(1, veilAt)},
     };
 }
 

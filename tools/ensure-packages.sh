@@ -13,6 +13,10 @@ TRIJUMP_TEST_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 TRIJUMP_CXX_CLANG=clang++-14
 TRIJUMP_SYMBOLIZER=/usr/lib/llvm-14/bin/llvm-symbolizer
 
+# And it compiles the portable sources for the browser with Debian's
+# emscripten (tools/check-web-compile); acorn is the node module it links with.
+TRIJUMP_WEB_PACKAGES=(emscripten node-acorn)
+
 # Extra arguments are packages wanted beyond the build's own.
 trijump_ensure_packages() {
     local missing=() p
@@ -47,6 +51,53 @@ trijump_build_sanitize() {
     CXX="$TRIJUMP_CXX_CLANG" cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTRIJUMP_SANITIZE=ON -DTRIJUMP_BUILD_BENCH=OFF -DTRIJUMP_WERROR="$(trijump_werror)" >/dev/null
     cmake --build build-sanitize
+}
+
+# Without the backends that need outside libraries (SDL2, libcurl), in
+# build-headless: what a machine without their headers builds. The
+# benchmarks are left out, as for the sanitizer build. Another folder may
+# be named.
+trijump_build_headless() {
+    local dir="${1:-build-headless}"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTRIJUMP_WITH_SDL=OFF -DTRIJUMP_WITH_CURL=OFF -DTRIJUMP_BUILD_BENCH=OFF \
+        -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DCMAKE_DISABLE_FIND_PACKAGE_CURL=ON \
+        -DTRIJUMP_WERROR="$(trijump_werror)" >/dev/null
+    cmake --build "$dir"
+    trijump_check_no_backend_libraries "$dir"
+}
+
+# Fails when a build without SDL2 and libcurl still reached them: a header
+# in the compiler's own record of what each file included (this catches
+# curl's headers too, which sit on the default include path), an include
+# path, or a linked library; and when a source outside their backend
+# folders names their headers at all.
+trijump_check_no_backend_libraries() {
+    local dir="$1" found
+    found="$(ninja -C "$dir" -t deps | grep -E '/(SDL2?|curl)/[^/]*$' | sort -u || true)"
+    if [ -n "$found" ]; then
+        echo "trijump: $dir reached SDL or curl headers:" >&2
+        echo "$found" >&2
+        return 1
+    fi
+    if grep -qE '(SDL2|/curl)\b' "$dir/compile_commands.json"; then
+        echo "trijump: $dir compiles with an SDL or curl include path" >&2
+        return 1
+    fi
+    local exe
+    for exe in "$dir/trijump" "$dir/tests/trijump_tests"; do
+        if readelf -d "$exe" | grep -qiE 'NEEDED.*(SDL|curl)'; then
+            echo "trijump: $exe links SDL or curl" >&2
+            return 1
+        fi
+    done
+    found="$(grep -rlE '#\s*include\s*[<"](SDL|curl/)' src \
+        --exclude-dir=sdl --exclude-dir=curl || true)"
+    if [ -n "$found" ]; then
+        echo "trijump: SDL or curl headers included outside src/backends/sdl and src/backends/curl:" >&2
+        echo "$found" >&2
+        return 1
+    fi
 }
 
 # The fuzz targets of the loaders and their seed corpora, in build-fuzz.

@@ -12,6 +12,7 @@
 //   --sheet   also writes a contact sheet: every look on a patch of board
 //   --report  prints each file with its size and the total time
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "art_canvas.h"
 #include "art_screens.h"
 #include "art_ui.h"
+#include "resources/ArtManifest.h"
 
 namespace tj::art {
 
@@ -394,7 +397,7 @@ enum class Piece { Marble, Peg };
 enum class Mark { None, Valid, Invalid };
 
 struct Look {
-    std::string name;
+    std::string_view name;
     Piece piece;
     bool full;
     Mark mark;
@@ -612,7 +615,7 @@ Color chipAt(vec2 p, float pix) {
 // Files
 
 struct Job {
-    std::string name;
+    std::string_view name;  // the manifest's
     int width, height;
     std::function<void(Canvas&, int, int)> drawRows;  // rows [y0, y1)
     bool opaque = false;  // stored without alpha: a quarter fewer bytes to compress
@@ -623,28 +626,25 @@ std::function<void(Canvas&, int, int)> sampled(int n, Shade shade) {
     return [n, shade](Canvas& c, int y0, int y1) { renderRows(c, y0, y1, n, shade); };
 }
 
-// In the order of the game's look indices.
-const char* const kLookNames[6] = {"empty_idle", "empty_valid", "empty_invalid",
-                                   "full_idle",  "full_valid",  "full_invalid"};
-
 std::vector<Job> jobs() {
     std::vector<Job> list;
-    list.push_back({"board", 1536, 2048, [](Canvas& c, int y0, int y1) {
+    list.push_back({textures::kBoard, 1536, 2048, [](Canvas& c, int y0, int y1) {
                         for (int y = y0; y < y1; ++y)
                             for (int x = 0; x < c.width; ++x) c.at(x, y) = boardAt(x, y, c.width, c.height);
                     },
                     true});
-    list.push_back({"grid", 1536, 1536, sampled(1, gridAt)});
+    list.push_back({textures::kGrid, 1536, 1536, sampled(1, gridAt)});
     for (int set = 0; set < 2; ++set)
         for (int i = 0; i < 6; ++i) {
-            const Look look{"set" + std::to_string(set) + "_" + kLookNames[i], set == 0 ? Piece::Marble : Piece::Peg,
+            const Look look{textures::kLooks[static_cast<size_t>(set)][static_cast<size_t>(i)],
+                            set == 0 ? Piece::Marble : Piece::Peg,
                             i >= 3, i % 3 == 1 ? Mark::Valid : (i % 3 == 2 ? Mark::Invalid : Mark::None)};
             list.push_back({look.name, 192, 192, sampled(4, [look](vec2 p, float pix) { return lookAt(p, pix, look); })});
         }
-    list.push_back({"highlight", 256, 256, sampled(2, highlightAt)});
-    list.push_back({"highlight_target", 256, 256, sampled(2, highlightTargetAt)});
-    list.push_back({"chip", 32, 32, sampled(4, chipAt)});
-    list.push_back({"spark", 32, 32, sampled(4, sparkAt)});
+    list.push_back({textures::kHighlight, 256, 256, sampled(2, highlightAt)});
+    list.push_back({textures::kHighlightTarget, 256, 256, sampled(2, highlightTargetAt)});
+    list.push_back({textures::kChip, 32, 32, sampled(4, chipAt)});
+    list.push_back({textures::kSpark, 32, 32, sampled(4, sparkAt)});
     for (ScreenArt& art : screenArt()) list.push_back({art.name, art.width, art.height, std::move(art.drawRows)});
     for (ScreenArt& art : popupArt()) list.push_back({art.name, art.width, art.height, std::move(art.drawRows)});
     return list;
@@ -669,16 +669,16 @@ Canvas halve(const Canvas& c) {
 }
 
 Canvas contactSheet(const std::vector<Canvas>& images, const std::vector<Job>& list) {
-    auto find = [&](const std::string& name) -> const Canvas& {
+    auto find = [&](std::string_view name) -> const Canvas& {
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].name == name) return images[i];
         return images[0];
     };
     Canvas sheet(768 * 2 + 600, 1024);
     for (int set = 0; set < 2; ++set) {
-        Canvas game = find("board");
+        Canvas game = find(textures::kBoard);
         const int gx = 0, gy = 1100 - 768;
-        blit(game, find("grid"), gx, gy);
+        blit(game, find(textures::kGrid), gx, gy);
         // Look per hole id: a selected peg (4), its two targets (1), one refused hole (2).
         const int looks[15] = {3, 3, 3, 4, 3, 0, 1, 3, 3, 3, 1, 3, 2, 3, 3};
         int id = 0;
@@ -686,7 +686,7 @@ Canvas contactSheet(const std::vector<Canvas>& images, const std::vector<Job>& l
             for (int k = 0; k <= row; ++k, ++id) {
                 const int cx = gx + 768 + static_cast<int>((static_cast<float>(k) - static_cast<float>(row) * 0.5f) * 192.0f);
                 const int cy = gy + 768 + static_cast<int>((static_cast<float>(row) - 2.0f) * 166.28f);
-                const std::string look = "set" + std::to_string(set) + "_" + kLookNames[looks[id]];
+                const std::string_view look = textures::kLooks[static_cast<size_t>(set)][static_cast<size_t>(looks[id])];
                 // Looks at about their size in the game relative to the hole pitch.
                 blit(game, halve(find(look)), cx - 48, cy - 48);
             }
@@ -695,7 +695,7 @@ Canvas contactSheet(const std::vector<Canvas>& images, const std::vector<Job>& l
     const int px = 768 * 2;
     Canvas patch(600, 800);
     for (int y = 0; y < 800; ++y)
-        for (int x = 0; x < 600; ++x) patch.at(x, y) = find("board").at(x + 400, y + 300);
+        for (int x = 0; x < 600; ++x) patch.at(x, y) = find(textures::kBoard).at(x + 400, y + 300);
     blit(sheet, patch, px, 0);
     for (size_t i = 2; i < 14; ++i) {
         const int k = static_cast<int>(i - 2);
@@ -704,10 +704,10 @@ Canvas contactSheet(const std::vector<Canvas>& images, const std::vector<Job>& l
     Canvas dark(600, 224);
     for (Color& c : dark.pixels) c = straight(0.08f, 0.07f, 0.07f);
     blit(sheet, dark, px, 800);
-    Canvas glow = find("highlight");
+    Canvas glow = find(textures::kHighlight);
     blit(sheet, halve(glow), px + 20, 848);
     int x = px + 200;
-    for (const char* name : {"chip", "spark"}) {
+    for (std::string_view name : {textures::kChip, textures::kSpark}) {
         // At 4× as well, so the shape can be judged.
         const Canvas& img = find(name);
         Canvas big(128, 128);
@@ -748,6 +748,13 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<Job> list = jobs();
+    // Exactly the manifest's textures: the build expects those files and no
+    // others, and the game loads them by those names.
+    if (!std::equal(list.begin(), list.end(), textures::kAll.begin(), textures::kAll.end(),
+                    [](const Job& aJob, std::string_view aName) { return aJob.name == aName; })) {
+        std::fprintf(stderr, "trijump_gen_art: the drawn textures are not the manifest's (resources/ArtManifest.h)\n");
+        return 1;
+    }
     std::vector<Canvas> images;
     images.reserve(list.size());
     for (const Job& job : list) images.emplace_back(job.width, job.height);
@@ -776,7 +783,7 @@ int main(int argc, char** argv) {
             const size_t i = bands[b].image;
             list[i].drawRows(images[i], bands[b].y0, bands[b].y1);
             if (--pending[i] == 0)
-                ok[i] = writePng((dir / (list[i].name + ".png")).string(), images[i], list[i].opaque) ? 1 : 0;
+                ok[i] = writePng((dir / (std::string(list[i].name) + ".png")).string(), images[i], list[i].opaque) ? 1 : 0;
         }
     };
     {
@@ -788,7 +795,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (size_t i = 0; i < list.size(); ++i)
         if (!ok[i]) {
-            std::fprintf(stderr, "trijump_gen_art: cannot write %s.png\n", list[i].name.c_str());
+            std::fprintf(stderr, "trijump_gen_art: cannot write %s.png\n", std::string(list[i].name).c_str());
             ++failures;
         }
     if (!sheetPath.empty() && !writePng(sheetPath, contactSheet(images, list))) {
@@ -796,7 +803,7 @@ int main(int argc, char** argv) {
         ++failures;
     }
     if (report) {
-        for (const Job& job : list) std::printf("%-20s %4d x %4d\n", job.name.c_str(), job.width, job.height);
+        for (const Job& job : list) std::printf("%-20s %4d x %4d\n", std::string(job.name).c_str(), job.width, job.height);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::printf("%zu textures in %.0f ms\n", list.size(), ms);

@@ -15,8 +15,8 @@
 
 #include <glm/glm.hpp>
 
-#include "backends/headless/HeadlessBackend.h"
 #include "platform/Input.h"
+#include "platform/TimedInputEvent.h"
 
 namespace tj {
 

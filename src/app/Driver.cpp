@@ -1,23 +1,18 @@
 #include "app/Driver.h"
 
-#include "app/Autoplay.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <optional>
 #include <chrono>
-#include <csignal>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <system_error>
 
+#include "app/Backends.h"
+#include "app/DesktopRunner.h"
 #include "app/Solve.h"
-#include "backends/curl/CurlWebClient.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -31,20 +26,6 @@ namespace tj {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Ctrl+C or a polite kill ends the run through the game's own quit, so
-// scripts see onApplicationQuit. A second one ends the process at once, as
-// the signal would by default: a run stuck inside a frame never gets to
-// look at the flag.
-std::atomic<bool> g_stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
-extern "C" void onStopSignal(int aSignal) {
-    if (g_stopRequested.exchange(true)) {
-        // Both are async-signal-safe; dying by the signal tells the parent why.
-        std::signal(aSignal, SIG_DFL);
-        std::raise(aSignal);
-    }
-}
 
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -61,15 +42,6 @@ uint64_t clockSeed() {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     std::random_device device;
     return static_cast<uint64_t>(ticks) ^ (static_cast<uint64_t>(device()) << 32);
-}
-
-HeadlessOptions headlessOptions(const Options& o) {
-    HeadlessOptions h;
-    h.frameSeconds = o.dt;
-    h.screen = o.screen;
-    h.device = o.device;
-    h.input = o.input;
-    return h;
 }
 
 }  // namespace
@@ -94,28 +66,15 @@ Driver::~Driver() {
 }
 
 bool Driver::startBackend() {
-    if (options_.headless) {
-        auto headless = std::make_unique<HeadlessBackend>(headlessOptions(options_));
-        headless_ = headless.get();
-        backend_ = std::move(headless);
-        return true;
-    }
-    SdlOptions sdl;
-    sdl.window = options_.window;
-    sdl.device = options_.device;
-    sdl.fontPath = world_->application().dataPath + "/" + kFontFile;
-    sdl.captureFrames = !options_.screenshotPath.empty();
-    // An explicit --dt gives the window repeatable frames (screenshots).
-    if (options_.dtGiven) sdl.fixedFrameSeconds = options_.dt;
-    sdl.input = options_.input;
+    const std::string_view name = backendName(options_);
+    const BackendEntry* entry = findBackend(name);
     std::string error;
-    auto window = SdlBackend::create(std::move(sdl), error);
-    if (!window) {
-        world_->log().write("ERROR: cannot start the window: " + error);
+    if (entry) backend_ = entry->create({options_, world_->application().dataPath}, error);
+    else error = "no backend named \"" + std::string(name) + "\"";
+    if (!backend_) {
+        world_->log().write("ERROR: " + error);
         return false;
     }
-    sdl_ = window.get();
-    backend_ = std::move(window);
     return true;
 }
 
@@ -145,7 +104,7 @@ bool Driver::setUp() {
     app.setOpener([backend](const std::string& url) { return backend->openURL(url); });
     // Its worker thread starts with the first request, so a run that never
     // asks the web costs nothing.
-    app.setWebClient(makeCurlWebClient());
+    app.setWebClient(makeWebClient());
     return true;
 }
 
@@ -178,59 +137,9 @@ bool Driver::step(std::span<const InputEvent> extra) {
     return !w.quitting();
 }
 
-int Driver::run() {
-    if (!start()) return kExitFailed;
-    World& w = *world_;
-    g_stopRequested.store(false);
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
-    std::vector<InputEvent> played;
-    played.reserve(16);
-    // Paced runs keep to the frame time on the wall clock instead of
-    // spinning a core.
-    const auto frameTime = std::chrono::duration<double>(options_.dt);
-    auto nextFrame = std::chrono::steady_clock::now();
-    std::optional<Autoplay> autoplay;
-    if (options_.autoplay != Options::Autoplay::Off)
-        autoplay.emplace(options_.autoplay == Options::Autoplay::Win ? Autoplay::Goal::Win : Autoplay::Goal::Lose);
-    while (options_.frames == 0 || framesRun_ < options_.frames) {
-        if (g_stopRequested.load()) break;
-        if (autoplay && framesRun_ >= Autoplay::kFrameBudget) break;
-        if (options_.paced) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
-            std::this_thread::sleep_until(nextFrame);
-        }
-        played.clear();
-        if (autoplay) autoplay->beforeFrame(w, played);
-        if (!step(played)) break;
-        if (autoplay) {
-            autoplay->afterFrame(w);
-            if (autoplay->finished() || autoplay->failed()) break;
-        }
-    }
-    w.quit();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    if (sdl_ && !options_.screenshotPath.empty()) {
-        std::string error;
-        if (!sdl_->writeScreenshot(options_.screenshotPath, error)) {
-            w.log().write("ERROR: cannot write the screenshot: " + error);
-            return kExitFailed;
-        }
-    }
-    if (autoplay) {
-        if (!autoplay->finished()) {
-            std::cerr << "trijump: --autoplay: " << autoplay->unfinished(framesRun_) << '\n';
-            return kExitFailed;
-        }
-        std::cout << autoplay->result() << '\n' << std::flush;
-    }
-    return kExitOk;
-}
-
 int runGame(const Options& options) {
     Driver driver(options);
-    return driver.run();
+    return runOnDesktop(driver);
 }
 
 int runCommandLine(int argc, const char* const* argv) {

@@ -1,18 +1,17 @@
 #pragma once
 // The frame-loop driver: sets up a World for a run (screen, device, seed,
-// folders, URL opener), starts the backend the options choose (headless,
-// or the SDL window), loads the start scene and runs frames until the
-// asked-for count or until the game quits.
+// folders, URL opener, web client), starts the backend the options name
+// from the table (app/Backends.h), loads the start scene, and then runs one
+// frame per step(). Whoever owns the loop calls step(): the desktop runner
+// (app/DesktopRunner.h) in a paced loop, a browser from its frame callback.
 //
-//   each frame: pollEvents (+ autoplay's presses) -> World::frame -> present -> frameDone
+//   each step: pollEvents (+ the caller's events) -> World::frame -> present -> frameDone
 
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "backends/headless/HeadlessBackend.h"
-#include "backends/sdl/SdlBackend.h"
 #include "platform/Backend.h"
 #include "platform/World.h"
 
@@ -33,23 +32,19 @@ public:
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
-    // Runs the game; answers the exit code.
-    int run();
-
-    // The same run a frame at a time, for tests that play it: start() sets
-    // up and loads the start scene (false, with the reason logged, when it
-    // cannot); step() runs one frame of the loop with the backend's events
-    // followed by `extra`, and answers false once the game quits or the
-    // backend closes.
+    // Sets up and loads the start scene; false, with the reason logged,
+    // when it cannot.
     bool start();
+    // Runs one frame with the backend's events followed by `extra`; answers
+    // false once the game quits or the backend closes.
     bool step(std::span<const InputEvent> extra = {});
 
+    const Options& options() const { return options_; }
     World& world() { return *world_; }
-    // The backend of the run, started by run(); null before it, or when it
-    // could not start. Exactly one of the typed views is set.
+    // The backend of the run, started by start(); null before it, or when
+    // it could not start. What only some backends do is reached through
+    // it (screenCapture()); tests that need more look its type up.
     Backend* backend() { return backend_.get(); }
-    HeadlessBackend* headlessBackend() { return headless_; }
-    SdlBackend* sdlBackend() { return sdl_; }
     int64_t framesRun() const { return framesRun_; }
 
     // Where the window backend finds its font, under the data folder.
@@ -63,14 +58,13 @@ private:
     // Declared before the World, so that the World (and the opener it
     // holds) goes first.
     std::unique_ptr<Backend> backend_;
-    HeadlessBackend* headless_ = nullptr;
-    SdlBackend* sdl_ = nullptr;
     std::unique_ptr<World> world_;
     int64_t framesRun_ = 0;
     std::vector<InputEvent> events_;
 };
 
-// Runs one game with these options; answers the exit code.
+// Runs one game with these options on the desktop runner; answers the
+// exit code.
 int runGame(const Options& options);
 
 // main(): parses the command line, reports a bad one in one line on

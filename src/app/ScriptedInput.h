@@ -15,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/headless/HeadlessBackend.h"
+#include "platform/TimedInputEvent.h"
+
 
 namespace tj {
 

@@ -10,6 +10,7 @@
 #include "core/clGameRefs.h"
 #include "flow/clHUD.h"
 #include "flow/clMenuCamera.h"
+#include "platform/Compat.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -19,7 +20,7 @@ namespace {
 // The shortest text that reads back as the same float.
 std::string mFormatFloat(float aValue) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), aValue);
+    const auto result = tj::compat::to_chars(buffer, buffer + sizeof(buffer), aValue);
     return std::string(buffer, result.ptr);
 }
 

@@ -8,17 +8,12 @@
 namespace tj {
 class TextLabel;
 }
-class clMenuPositionComponent;
 
 class clSubGameOver : public clSubMenu {
 public:
-    clMenuPositionComponent* pMainPivot = nullptr;  // template
-    tj::TextLabel* txtMessage = nullptr;            // template; its text is the template's
+    clSubGameOver() : clSubMenu(eBacking::SHADOW) {}
 
-    void SpringInComponents() override;
-    void SpringOutComponents() override;
-    void RegisterObservers() override;
-    void UnRegisterObservers() override;
+    tj::TextLabel* txtMessage = nullptr;  // template; its text is the template's
 
     void NTF_GO_MENU_BTN();
     void NTF_TRY_AGAIN_BTN();

@@ -1,13 +1,9 @@
 #include "menus/clSubMain.h"
 
-#include <array>
-#include <string_view>
-
 #include "core/clGameRefs.h"
 #include "flow/clGameManager.h"
 #include "menus/clMenuManager.h"
 #include "menus/clPopupManager.h"
-#include "menus/components/clMenuPositionComponent.h"
 #include "messaging/clNotificationCenter.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -16,32 +12,8 @@
 #include "services/clIAPManager.h"
 #include "services/clServiceSettings.h"
 
-namespace {
-
-constexpr std::array<std::string_view, 7> cOBSERVED = {
-    "NTF_BTN_PLAY", "NTF_BTN_OPTIONS", "NTF_BTN_SCORES", "NTF_BTN_NO_ADS",
-    "NTF_REMOVE_ADS_BUTTON", "BTN_TWEETER", "BTN_FACEBOOK"};
-
-}  // namespace
-
 void clSubMain::onStart() {
     if (!pMainPivot) tj::logLine("ERROR: Main Pivot is null");
-}
-
-void clSubMain::SpringInComponents() {
-    if (pMainPivot) pMainPivot->SpringToShowingPosition(0.0f);
-}
-
-void clSubMain::SpringOutComponents() {
-    if (pMainPivot) pMainPivot->SpringToHiddenPosition(0.0f);
-}
-
-void clSubMain::RegisterObservers() {
-    for (std::string_view name : cOBSERVED) clNotificationCenter::AddObserver(this, name);
-}
-
-void clSubMain::UnRegisterObservers() {
-    for (std::string_view name : cOBSERVED) clNotificationCenter::RemoveObserver(this, name);
 }
 
 void clSubMain::NTF_BTN_PLAY() {

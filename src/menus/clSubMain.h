@@ -11,20 +11,12 @@
 namespace tj {
 class SceneObject;
 }
-class clMenuPositionComponent;
-
 class clSubMain : public clSubMenu {
 public:
-    clMenuPositionComponent* pMainPivot = nullptr;  // template: slides the content
-    tj::SceneObject* AndroidPivot = nullptr;        // template: holds the scores button
-    tj::SceneObject* NoAdsPivot = nullptr;          // template: holds the no-ads button
+    tj::SceneObject* AndroidPivot = nullptr;  // template: holds the scores button
+    tj::SceneObject* NoAdsPivot = nullptr;    // template: holds the no-ads button
 
     void onStart() override;
-
-    void SpringInComponents() override;
-    void SpringOutComponents() override;
-    void RegisterObservers() override;
-    void UnRegisterObservers() override;
 
     void NTF_BTN_PLAY();
     void NTF_BTN_OPTIONS();

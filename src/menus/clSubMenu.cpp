@@ -1,11 +1,34 @@
 #include "menus/clSubMenu.h"
 
+#include "core/clGameRefs.h"
+#include "flow/clGameManager.h"
 #include "menus/clMenuManager.h"
 #include "menus/components/clFadeShadow.h"
-#include "platform/Log.h"
+#include "menus/components/clMenuPositionComponent.h"
+#include "messaging/clNotificationCenter.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+
+void clSubMenu::SpringInComponents() {
+    if (pMainPivot) pMainPivot->SpringToShowingPosition(0.0f);
+    if (mBacking == eBacking::SHADOW) AttachShadow();
+}
+
+void clSubMenu::SpringOutComponents() {
+    if (pMainPivot) pMainPivot->SpringToHiddenPosition(0.0f);
+    if (mBacking == eBacking::SHADOW) RemoveShadow();
+}
+
+void clSubMenu::RegisterObservers() {
+    for (const tj::HandlerTable::Entry& handler : handlers().entries())
+        clNotificationCenter::AddObserver(this, handler.name);
+}
+
+void clSubMenu::UnRegisterObservers() {
+    for (const tj::HandlerTable::Entry& handler : handlers().entries())
+        clNotificationCenter::RemoveObserver(this, handler.name);
+}
 
 void clSubMenu::AttachShadow() {
     const clMenuManager* manager = clMenuManager::GetInstance();
@@ -19,4 +42,9 @@ void clSubMenu::AttachShadow() {
 
 void clSubMenu::RemoveShadow() {
     if (clFadeShadow* shadow = pShadowInstance.get()) shadow->RequestfadeOut();
+}
+
+void clSubMenu::mLeaveMenus(void (clGameManager::*aCall)()) {
+    if (clMenuManager* menus = clMenuManager::GetInstance()) menus->RequestClearMenu();
+    if (clGameManager* game = clGameRefs::pGameManager.get()) (game->*aCall)();
 }

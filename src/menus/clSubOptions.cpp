@@ -1,24 +1,15 @@
 #include "menus/clSubOptions.h"
 
-#include <array>
-#include <string_view>
-
 #include "audio/clSoundManager.h"
 #include "core/clGameDefs.h"
 #include "core/clGameRefs.h"
 #include "menus/clMenuManager.h"
 #include "menus/clPopupManager.h"
-#include "menus/components/clMenuPositionComponent.h"
-#include "messaging/clNotificationCenter.h"
 #include "persistence/clProfileManager.h"
 #include "platform/Render.h"
 #include "services/clIAPManager.h"
 
 namespace {
-
-constexpr std::array<std::string_view, 5> cOBSERVED = {
-    "NTF_SOUND_BTN", "NTF_MUSIC_BTN", "NTF_BACK_BTN_PRESSED", "NTF_RESET_TUTORIAL_BTN",
-    "NTF_RESTORE_PURCHASES_BTN"};
 
 clPopupManager* popups() {
     clMenuManager* menus = clMenuManager::GetInstance();
@@ -27,6 +18,35 @@ clPopupManager* popups() {
 
 void popupOk(const std::string& aCaption, const std::string& aMessage, const std::string& aButton) {
     if (clPopupManager* p = popups()) p->RequestPopupOK(0, aCaption, aMessage, aButton, "");
+}
+
+// A switch of the screen: the sound manager's capability it flips and the
+// sprite that shows it.
+struct stSwitch {
+    clSoundManagerDefs::stDataInfo clSoundManagerDefs::stCapabilities::*capability;
+    tj::SpriteRenderer* clSubOptions::*button;
+};
+constexpr stSwitch cSOUND_SWITCH{&clSoundManagerDefs::stCapabilities::pSound, &clSubOptions::btnSfx};
+constexpr stSwitch cMUSIC_SWITCH{&clSoundManagerDefs::stCapabilities::pMusic, &clSubOptions::btnMusic};
+
+void showSwitch(clSubOptions& aScreen, const stSwitch& aSwitch) {
+    const clSoundManager* sound = clGameRefs::pSoundManager.get();
+    tj::SpriteRenderer* button = aScreen.*aSwitch.button;
+    if (button && sound)
+        button->color = (sound->pCapabilities.*aSwitch.capability).pCanPlay ? aScreen.soundColorOnState
+                                                                              : aScreen.soundColorOffState;
+}
+
+// Flips the switch, saves the sound settings and shows the switch; answers
+// the sound manager, or null when there is none (and nothing changed).
+clSoundManager* flipSwitch(clSubOptions& aScreen, const stSwitch& aSwitch) {
+    clSoundManager* sound = clGameRefs::pSoundManager.get();
+    if (!sound) return nullptr;
+    auto& capability = sound->pCapabilities.*aSwitch.capability;
+    capability.pCanPlay = !capability.pCanPlay;
+    sound->mSaveData();
+    showSwitch(aScreen, aSwitch);
+    return sound;
 }
 
 }  // namespace
@@ -39,41 +59,14 @@ void clSubOptions::onStart() {
     SetMusicState();
 }
 
-void clSubOptions::SpringInComponents() {
-    if (pMainPivot) pMainPivot->SpringToShowingPosition(0.0f);
-}
+void clSubOptions::SetSfxState() { showSwitch(*this, cSOUND_SWITCH); }
 
-void clSubOptions::SpringOutComponents() {
-    if (pMainPivot) pMainPivot->SpringToHiddenPosition(0.0f);
-}
-
-void clSubOptions::RegisterObservers() {
-    for (std::string_view name : cOBSERVED) clNotificationCenter::AddObserver(this, name);
-}
-
-void clSubOptions::UnRegisterObservers() {
-    for (std::string_view name : cOBSERVED) clNotificationCenter::RemoveObserver(this, name);
-}
-
-void clSubOptions::SetSfxState() {
-    const clSoundManager* sound = clGameRefs::pSoundManager.get();
-    if (btnSfx && sound)
-        btnSfx->color = sound->pCapabilities.pSound.pCanPlay ? soundColorOnState : soundColorOffState;
-}
-
-void clSubOptions::SetMusicState() {
-    const clSoundManager* sound = clGameRefs::pSoundManager.get();
-    if (btnMusic && sound)
-        btnMusic->color = sound->pCapabilities.pMusic.pCanPlay ? soundColorOnState : soundColorOffState;
-}
+void clSubOptions::SetMusicState() { showSwitch(*this, cMUSIC_SWITCH); }
 
 void clSubOptions::mChangeSoundSetting() {
-    clSoundManager* sound = clGameRefs::pSoundManager.get();
+    clSoundManager* sound = flipSwitch(*this, cSOUND_SWITCH);
     if (!sound) return;
-    auto& sfx = sound->pCapabilities.pSound;
-    sfx.pCanPlay = !sfx.pCanPlay;
-    sound->mSaveData();
-    SetSfxState();
+    const auto& sfx = sound->pCapabilities.pSound;
     if (sfx.pCanPlay)
         sound->mPlaySound(clGameDefs::cSOUND_CLICK_TAP, false, 0.0f, sfx.pVolume);
     else
@@ -81,13 +74,9 @@ void clSubOptions::mChangeSoundSetting() {
 }
 
 void clSubOptions::mChangeMusicSetting() {
-    clSoundManager* sound = clGameRefs::pSoundManager.get();
+    clSoundManager* sound = flipSwitch(*this, cMUSIC_SWITCH);
     if (!sound) return;
-    auto& music = sound->pCapabilities.pMusic;
-    music.pCanPlay = !music.pCanPlay;
-    sound->mSaveData();
-    SetMusicState();
-    if (music.pCanPlay)
+    if (sound->pCapabilities.pMusic.pCanPlay)
         sound->mPlayMusic(clGameDefs::cMUSIC_DEFAULT, true, 0);
     else
         sound->mStopMusic();

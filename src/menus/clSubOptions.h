@@ -11,14 +11,12 @@ namespace tj {
 class SpriteRenderer;
 class TextLabel;
 }  // namespace tj
-class clMenuPositionComponent;
 
 class clSubOptions : public clSubMenu {
 public:
     // The credits line; it carries the game's version.
     static const std::string cCREDITS_LINE;
 
-    clMenuPositionComponent* pMainPivot = nullptr;  // template
     tj::SpriteRenderer* btnMusic = nullptr;         // template: coloured by the music switch
     tj::SpriteRenderer* btnSfx = nullptr;           // template: coloured by the sound switch
     tj::TextLabel* txtCopyright = nullptr;          // template
@@ -26,11 +24,6 @@ public:
     glm::vec4 soundColorOffState{1.0f, 1.0f, 1.0f, 0.35f};  // template
 
     void onStart() override;
-
-    void SpringInComponents() override;
-    void SpringOutComponents() override;
-    void RegisterObservers() override;
-    void UnRegisterObservers() override;
 
     void SetSfxState();
     void SetMusicState();

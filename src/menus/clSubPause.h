@@ -4,16 +4,9 @@
 
 #include "menus/clSubMenu.h"
 
-class clMenuPositionComponent;
-
 class clSubPause : public clSubMenu {
 public:
-    clMenuPositionComponent* pMainPivot = nullptr;  // template
-
-    void SpringInComponents() override;
-    void SpringOutComponents() override;
-    void RegisterObservers() override;
-    void UnRegisterObservers() override;
+    clSubPause() : clSubMenu(eBacking::SHADOW) {}
 
     void NTF_GO_MENU_BTN();
     void NTF_RETRY_BTN();

@@ -9,22 +9,17 @@
 namespace tj {
 class TextLabel;
 }
-class clMenuPositionComponent;
 
 class clSubVictory : public clSubMenu {
 public:
-    clMenuPositionComponent* pMainPivot = nullptr;  // template
-    tj::TextLabel* pAttempts = nullptr;             // template
+    clSubVictory() : clSubMenu(eBacking::SHADOW) {}
+
+    tj::TextLabel* pAttempts = nullptr;  // template
 
     // The sentence for aAttempts, boxed at 23 characters as the label shows it.
     static std::string mAttemptsText(int aAttempts);
 
     void onStart() override;
-
-    void SpringInComponents() override;
-    void SpringOutComponents() override;
-    void RegisterObservers() override;
-    void UnRegisterObservers() override;
 
     void NTF_GO_MENU_BTN();
     void NTF_RETRY_BTN();

@@ -1,7 +1,10 @@
 #pragma once
 // What a backend does for the frame-loop driver (src/app/): report the
 // events and the frame time, draw what the World built, open addresses.
-// Each backend is one folder under src/backends/ implementing this.
+// Each backend is one folder under src/backends/ implementing this, and one
+// entry in the driver's table (src/app/Backends.cpp). What only some
+// backends can do is an interface of its own, asked for through Backend
+// (screenCapture()), so that the driver never names a backend's type.
 
 #include <string>
 #include <vector>
@@ -14,6 +17,14 @@
 namespace tj {
 
 class AudioMixer;
+
+// The last presented frame written out as a picture.
+class ScreenCapture {
+public:
+    virtual ~ScreenCapture() = default;
+    // A PNG file of the last presented frame; false with one line in `error`.
+    virtual bool writeScreenshot(const std::string& path, std::string& error) const = 0;
+};
 
 class Backend {
 public:
@@ -34,6 +45,8 @@ public:
     // The mixer the backend's audio output pulls from; null detaches it (and
     // closes any device). The mixer must outlive the attachment.
     virtual void attachAudio(AudioMixer* mixer) { (void)mixer; }
+    // Null when this backend draws nothing it could write out.
+    virtual ScreenCapture* screenCapture() { return nullptr; }
 };
 
 }  // namespace tj

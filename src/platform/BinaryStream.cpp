@@ -1,7 +1,8 @@
 #include "platform/BinaryStream.h"
 
-#include <bit>
 #include <cstring>
+
+#include "platform/Compat.h"
 
 namespace tj {
 
@@ -11,7 +12,7 @@ void BinaryWriter::writeInt32(int32_t value) {
 }
 
 void BinaryWriter::writeFloat(float value) {
-    writeInt32(static_cast<int32_t>(std::bit_cast<uint32_t>(value)));
+    writeInt32(static_cast<int32_t>(compat::bit_cast<uint32_t>(value)));
 }
 
 void BinaryWriter::writeString(std::string_view utf8) {
@@ -40,7 +41,7 @@ int32_t BinaryReader::readInt32() {
     return static_cast<int32_t>(bits);
 }
 
-float BinaryReader::readFloat() { return std::bit_cast<float>(static_cast<uint32_t>(readInt32())); }
+float BinaryReader::readFloat() { return compat::bit_cast<float>(static_cast<uint32_t>(readInt32())); }
 
 std::string BinaryReader::readString() {
     // A length fits in 31 bits, so at most five groups; a longer run or a

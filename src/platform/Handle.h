@@ -6,6 +6,7 @@
 // been destroyed, or that was taken in another world, reads as null instead of
 // pointing at whatever took the slot later. Serial 0 means "no object".
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tj {

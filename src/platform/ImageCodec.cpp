@@ -33,6 +33,9 @@ void* stbZeroingRealloc(void* p, size_t oldSize, size_t newSize) {
 }  // namespace tj
 
 #include "platform/StbWarningsOff.h"
-#include <stb_image.h>
+// Debian's stb_image.h with guards in the JPEG bit readers, written by the
+// build (cmake/StbImageGuards.cmake): a corrupt picture fails to decode
+// instead of making the decoder shift past its bit register.
+#include <stb_image_guarded.h>
 #include <stb_image_write.h>
 #include "platform/StbWarningsOn.h"

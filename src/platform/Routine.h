@@ -12,9 +12,10 @@
 // A routine ends when its body returns, when it is stopped, or when the
 // object of the script that started it is destroyed.
 
-#include <coroutine>
 #include <cstdint>
 #include <utility>
+
+#include "platform/Compat.h"
 
 namespace tj {
 
@@ -40,9 +41,9 @@ public:
         double* clockReal = nullptr;
         const uint64_t* clockFrame = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(compat::coroutine_handle<promise_type>::from_promise(*this)); }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
 
@@ -55,7 +56,7 @@ public:
             Wait kind;
             float seconds;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) const noexcept {
+            void await_suspend(compat::coroutine_handle<>) const noexcept {
                 p->wait = kind;
                 p->frame = *p->clockFrame;
                 if (kind == Wait::GameTime) p->until = *p->clockGame + seconds;
@@ -64,7 +65,7 @@ public:
             void await_resume() const noexcept {}
         };
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

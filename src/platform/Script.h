@@ -55,6 +55,8 @@ public:
             if (e.name == name) return e.fn;
         return nullptr;
     }
+    // In the order the class lists them.
+    const std::vector<Entry>& entries() const { return entries_; }
 
 private:
     std::vector<Entry> entries_;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -30,6 +31,7 @@
 #include "platform/Script.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "resources/ArtManifest.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ public:
 };
 
 struct stLookArt {
-    const char* pName;        // texture name after "Textures/setN_"
+    const char* pName;        // the look's object name
     glm::vec4 pFallback[2];   // flat colour per set when the texture is missing
 };
 
@@ -99,13 +101,13 @@ struct stArt {
 
     stArt() {
         tj::Resources& r = tj::world().resources();
-        pBoard = r.loadTexture("Textures/board");
-        pGrid = r.loadTexture("Textures/grid");
-        pHighlight = r.loadTexture("Textures/highlight");
-        pHighlightTarget = r.loadTexture("Textures/highlight_target");
+        auto load = [&r](std::string_view aName) { return r.loadTexture("Textures/" + std::string(aName)); };
+        pBoard = load(textures::kBoard);
+        pGrid = load(textures::kGrid);
+        pHighlight = load(textures::kHighlight);
+        pHighlightTarget = load(textures::kHighlightTarget);
         for (size_t set = 0; set < 2; ++set)
-            for (size_t look = 0; look < cLOOKS.size(); ++look)
-                pLooks[set][look] = r.loadTexture("Textures/set" + std::to_string(set) + "_" + cLOOKS[look].pName);
+            for (size_t look = 0; look < cLOOKS.size(); ++look) pLooks[set][look] = load(textures::kLooks[set][look]);
     }
 };
 

@@ -4,16 +4,13 @@
 #include "resources/MenusScene.h"
 
 #include <any>
-#include <array>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "menus/clMenuManager.h"
 #include "menus/clPopupManager.h"
 #include "menus/clSubMenu.h"
-#include "menus/components/clMenuPositionComponent.h"
-#include "messaging/clNotificationCenter.h"
+#include "messaging/clNotification.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -25,10 +22,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> cOBSERVED = {"NTF_DEV_MENUS_OK", "NTF_DEV_MENUS_CHOICE",
-                                                       "NTF_DEV_MENUS_WAIT", "NTF_DEV_MENUS_SWITCH",
-                                                       "NTF_DEV_MENUS_RESULT"};
-
 clMenuManager* menus() { return clMenuManager::GetInstance(); }
 clPopupManager* popups() {
     clMenuManager* m = menus();
@@ -37,7 +30,6 @@ clPopupManager* popups() {
 
 class clSubDevMenus : public clSubMenu {
 public:
-    clMenuPositionComponent* pMainPivot = nullptr;  // template
     tj::Weak<tj::TextLabel> pSubtitle;               // template
     tj::Weak<tj::TextLabel> pResult;                 // template
     int pIndex = 0;  // which of the two copies this is
@@ -46,16 +38,7 @@ public:
         // The manager makes a screen while its index is the request on hand.
         if (const clMenuManager* m = menus()) pIndex = m->requestedMenuIndexBuffer;
         if (tj::TextLabel* subtitle = pSubtitle.get()) subtitle->text = "Test screen " + std::to_string(pIndex + 1);
-        if (pMainPivot) pMainPivot->SpringToShowingPosition(0.0f);
-    }
-    void SpringOutComponents() override {
-        if (pMainPivot) pMainPivot->SpringToHiddenPosition(0.0f);
-    }
-    void RegisterObservers() override {
-        for (std::string_view name : cOBSERVED) clNotificationCenter::AddObserver(this, name);
-    }
-    void UnRegisterObservers() override {
-        for (std::string_view name : cOBSERVED) clNotificationCenter::RemoveObserver(this, name);
+        clSubMenu::SpringInComponents();
     }
 
     void NTF_DEV_MENUS_OK() {

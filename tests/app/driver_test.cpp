@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Backends.h"
+#include "app/DesktopRunner.h"
 #include "app/Driver.h"
 #include "app/ScriptedInput.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "support/DriverBackend.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -40,11 +44,9 @@ TEST(Driver, RunsTheStartSceneWithTheOptionsGiven) {
 
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
-    EXPECT_EQ(driver.run(), tj::kExitOk);
+    EXPECT_EQ(tj::runOnDesktop(driver), tj::kExitOk);
     EXPECT_EQ(driver.framesRun(), 30);
-    ASSERT_NE(driver.headlessBackend(), nullptr);
-    EXPECT_EQ(driver.sdlBackend(), nullptr);
-    const tj::HeadlessBackend& backend = *driver.headlessBackend();
+    const tj::HeadlessBackend& backend = tjtest::backendAs<tj::HeadlessBackend>(driver);
     EXPECT_EQ(backend.presentedFrames(), 30);
     EXPECT_EQ(backend.pendingEvents(), 0u);
     EXPECT_EQ(backend.lastFrame().screen, glm::ivec2(540, 720));
@@ -66,16 +68,29 @@ TEST(Driver, OpensOnlyWebAddressesThroughTheBackend) {
     const fs::path save = tmp / "open";
     tj::Driver driver(headless(1, save.string()));
     driver.world().log().setEcho(false);
-    ASSERT_EQ(driver.run(), tj::kExitOk);
+    ASSERT_EQ(tj::runOnDesktop(driver), tj::kExitOk);
     tj::Application& app = driver.world().application();
     EXPECT_TRUE(app.openURL("https://example.org/privacy"));
     EXPECT_TRUE(app.openURL("HTTP://example.org"));
     EXPECT_FALSE(app.openURL("file:///etc/passwd"));
     EXPECT_FALSE(app.openURL("javascript:alert(1)"));
     EXPECT_FALSE(app.openURL("https://"));
-    EXPECT_EQ(driver.headlessBackend()->openedURLs(),
+    EXPECT_EQ(tjtest::backendAs<tj::HeadlessBackend>(driver).openedURLs(),
               (std::vector<std::string>{"https://example.org/privacy", "HTTP://example.org"}));
-    EXPECT_EQ(driver.headlessBackend()->requestedURLs().size(), 5u);
+    EXPECT_EQ(tjtest::backendAs<tj::HeadlessBackend>(driver).requestedURLs().size(), 5u);
+}
+
+// The options name an entry of the table whatever was built; a backend
+// left out of the build stays there, unavailable.
+TEST(BackendTable, EveryRunFindsItsEntryAndLeftOutBackendsAreUnavailable) {
+    for (bool headlessRun : {true, false}) {
+        tj::Options o;
+        o.headless = headlessRun;
+        EXPECT_NE(tj::findBackend(tj::backendName(o)), nullptr) << tj::backendName(o);
+    }
+    EXPECT_TRUE(tj::findBackend("headless")->available());
+    EXPECT_EQ(tj::findBackend("sdl")->available(), TRIJUMP_WITH_SDL == 1);
+    EXPECT_EQ(tj::findBackend("no-such-backend"), nullptr);
 }
 
 TEST(Driver, DefaultSaveFolderFollowsXdgDataHome) {

@@ -96,6 +96,7 @@ TEST(TrijumpExe, RunsHeadlessForAGivenNumberOfFrames) {
     EXPECT_TRUE(fs::is_directory(save));
 }
 
+#if TRIJUMP_WITH_SDL
 // Never a real window here: SDL's offscreen driver renders into memory.
 TEST(TrijumpExe, WithoutHeadlessRunsTheWindowAndWritesAScreenshot) {
     const tjtest::TempDir dir;
@@ -132,6 +133,7 @@ TEST(TrijumpExe, FirstFrameOfTheBootIsBlack) {
         EXPECT_EQ(static_cast<int>(brightest), 0);
     }
 }
+#endif
 
 TEST(TrijumpExe, WindowThatCannotStartFailsWithOneLine) {
     // A video driver that does not exist stands for a machine without a display.

@@ -9,12 +9,14 @@
 
 #include <glm/glm.hpp>
 
+#include "app/DesktopRunner.h"
 #include "app/Driver.h"
 #include "backends/sdl/SdlBackend.h"
 #include "platform/Camera.h"
 #include "platform/SceneObject.h"
 #include "platform/Texture.h"
 #include "resources/DevScene.h"
+#include "support/DriverBackend.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -77,10 +79,9 @@ TEST_P(DevSceneShot, PixelsShowOrderLayersDepthTextAndTheVeil) {
     o.dataDir = TRIJUMP_ASSETS;
     o.screenshotPath = (dir / "shot.png").string();
     Shot shot(o);
-    ASSERT_EQ(shot.driver.run(), tj::kExitOk);
-    ASSERT_NE(shot.driver.sdlBackend(), nullptr);
-    shot.pixels = shot.driver.sdlBackend()->lastFramePixels();
-    const tj::GameArea& area = shot.driver.sdlBackend()->gameArea();
+    ASSERT_EQ(tj::runOnDesktop(shot.driver), tj::kExitOk);
+    shot.pixels = tjtest::backendAs<tj::SdlBackend>(shot.driver).lastFramePixels();
+    const tj::GameArea& area = tjtest::backendAs<tj::SdlBackend>(shot.driver).gameArea();
     shot.offset = {area.origin.x, window.y - area.origin.y - area.size.y};
     ASSERT_NE(shot.pixels, nullptr);
     EXPECT_EQ(glm::ivec2(shot.pixels->width(), shot.pixels->height()), window) << "offscreen draws 1:1";

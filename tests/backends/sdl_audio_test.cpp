@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include "TestWorld.h"
+#include "app/DesktopRunner.h"
 #include "app/Driver.h"
 #include "audio/clSoundManager.h"
 #include "backends/sdl/SdlAudio.h"
@@ -27,6 +28,7 @@
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "support/DriverBackend.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -114,11 +116,10 @@ TEST(SdlAudio, WindowRunWithoutAPlayingDeviceGoesOnSilentOnTheFrameClock) {
         auto& witness = run->world().createObject("Witness");
         witness.keepAcrossScenes();
         witness.addComponent<TeardownWitness>().audioRunning = &audioRunningAtTeardown;
-        ASSERT_EQ(run->run(), tj::kExitOk) << c.audioDriver;
-        ASSERT_NE(run->sdlBackend(), nullptr);
-        EXPECT_EQ(run->sdlBackend()->audio(), nullptr) << c.audioDriver;
+        ASSERT_EQ(tj::runOnDesktop(*run), tj::kExitOk) << c.audioDriver;
+        EXPECT_EQ(tjtest::backendAs<tj::SdlBackend>(*run).audio(), nullptr) << c.audioDriver;
         // 3 frames of 20 ms at 48 kHz.
-        EXPECT_NEAR(run->sdlBackend()->frameClockFrames(), 2880, 1) << c.audioDriver;
+        EXPECT_NEAR(tjtest::backendAs<tj::SdlBackend>(*run).frameClockFrames(), 2880, 1) << c.audioDriver;
         size_t warnings = 0;
         for (const auto& line : run->world().log().lines()) warnings += line.rfind("WARNING: no sound: ", 0) == 0;
         EXPECT_EQ(warnings, c.warnings) << c.audioDriver;
@@ -187,7 +188,7 @@ TEST(SdlAudio, WindowGameWithSoundOnNeverRunsOutOfSources) {
     tj::Driver run(o);
     run.world().log().setEcho(false);
     testing::internal::CaptureStdout();
-    const int code = run.run();
+    const int code = tj::runOnDesktop(run);
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, tj::kExitOk);
     EXPECT_EQ(printed.rfind("You solved the triangle", 0), 0u) << printed;

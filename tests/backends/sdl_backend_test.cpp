@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "TestWorld.h"
+#include "app/DesktopRunner.h"
 #include "app/Driver.h"
 #include "backends/sdl/SdlBackend.h"
 #include "platform/Application.h"
@@ -30,6 +31,7 @@
 #include "platform/Script.h"
 #include "platform/Transform.h"
 #include "platform/Url.h"
+#include "support/DriverBackend.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -298,11 +300,11 @@ TEST(SdlBackend, HandheldWindowGameIsPlayedByTouchToTheVictory) {
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
     testing::internal::CaptureStdout();
-    const int code = driver.run();
+    const int code = tj::runOnDesktop(driver);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, tj::kExitOk);
     EXPECT_EQ(printed.rfind("You solved the triangle \nin 1 attempt!\n", 0), 0u) << printed;
-    ASSERT_NE(driver.sdlBackend(), nullptr);
+    EXPECT_NO_THROW(tjtest::backendAs<tj::SdlBackend>(driver));
     EXPECT_EQ(driver.world().input().deviceType, tj::DeviceType::Handheld);
 }
 
@@ -317,7 +319,7 @@ TEST(SdlBackend, WithoutTheFontTheWindowDoesNotStart) {
     o.dataDir = data.string();
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
-    EXPECT_EQ(driver.run(), tj::kExitFailed);
+    EXPECT_EQ(tj::runOnDesktop(driver), tj::kExitFailed);
     EXPECT_EQ(driver.backend(), nullptr);
     EXPECT_EQ(driver.framesRun(), 0);
     const auto& lines = driver.world().log().lines();

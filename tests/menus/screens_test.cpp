@@ -190,6 +190,18 @@ protected:
         const std::vector<std::string> all = texts();
         return std::find(all.begin(), all.end(), text) != all.end();
     }
+
+    // The names the notification center delivers to aScreen, sorted.
+    static std::vector<std::string> observed(const clSubMenu& aScreen) {
+        std::vector<std::string> names;
+        const clNotificationCenter* center = clNotificationCenter::pInstance.get();
+        if (!center) return names;
+        const tj::Weak<tj::Script> screen(const_cast<clSubMenu*>(&aScreen));
+        for (const auto& [name, observers] : center->pNotifications)
+            if (std::find(observers.begin(), observers.end(), screen) != observers.end()) names.push_back(name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 // --- the main screen and the tutorial --------------------------------------
@@ -443,6 +455,66 @@ TEST_F(Screens, EndScreensOfferAnotherGameOrTheMenu) {
                 ASSERT_TRUE(playGame());
             }
         }
+    }
+}
+
+// Every screen, while on show, hears exactly its buttons' names (and the
+// screens over a game have their shadow behind them); from the frame it is
+// let go it hears none, though it lives on while it slides out.
+TEST_F(Screens, EachScreenHearsItsButtonsOnlyWhileOnShow) {
+    // Into the game through aButton, then aThen.
+    const auto intoGameThen = [this](const char* aButton, std::function<void()> aThen) {
+        return [this, aButton, aThen] {
+            if (!press(aButton) || !until(inGame)) return false;
+            aThen();
+            return true;
+        };
+    };
+    struct Step {
+        std::function<bool()> reach;
+        int screen;
+        std::vector<std::string> names;
+        bool shadow;
+    };
+    const std::vector<std::string> mainNames = {"BTN_FACEBOOK",    "BTN_TWEETER",   "NTF_BTN_NO_ADS",
+                                                "NTF_BTN_OPTIONS", "NTF_BTN_PLAY",  "NTF_BTN_SCORES",
+                                                "NTF_REMOVE_ADS_BUTTON"};
+    const Step steps[] = {
+        {[this] { return boot(); }, clMenuManager::SUB_IDX_MAIN_MENU, mainNames, false},
+        {[this] { return press("NTF_BTN_OPTIONS"); },
+         clMenuManager::SUB_IDX_OPTIONS,
+         {"NTF_BACK_BTN_PRESSED", "NTF_MUSIC_BTN", "NTF_RESET_TUTORIAL_BTN", "NTF_RESTORE_PURCHASES_BTN",
+          "NTF_SOUND_BTN"},
+         false},
+        {[this] { return press("NTF_BACK_BTN_PRESSED"); }, clMenuManager::SUB_IDX_MAIN_MENU, mainNames, false},
+        {[this] { return press("NTF_BTN_PLAY"); }, clMenuManager::SUB_IDX_TUTORIAL, {"NTF_GO_GAME_BTN"}, false},
+        {intoGameThen("NTF_GO_GAME_BTN", [] { clNotificationCenter::PostNotification(nullptr, "NTF_PAUSE"); }),
+         clMenuManager::SUB_IDX_PAUSE,
+         {"NTF_CONTINUE_BTN", "NTF_GO_MENU_BTN", "NTF_RETRY_BTN"},
+         true},
+        {intoGameThen("NTF_CONTINUE_BTN", [] { game().mEventPlayerGameOver(); }),
+         clMenuManager::SUB_IDX_GAME_OVER,
+         {"NTF_GO_MENU_BTN", "NTF_TRY_AGAIN_BTN"},
+         true},
+        {intoGameThen("NTF_TRY_AGAIN_BTN", [] { game().mEventPlayerVictory(); }),
+         clMenuManager::SUB_IDX_VICTORY,
+         {"NTF_GO_MENU_BTN", "NTF_RETRY_BTN"},
+         true},
+    };
+    tj::Weak<clSubMenu> previous;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.screen);
+        ASSERT_TRUE(step.reach());
+        if (const clSubMenu* gone = previous.get()) {
+            ASSERT_TRUE(until([&] { return menus().pSubMenu.get() != gone; }, 60));
+            ASSERT_TRUE(previous);  // still sliding out
+            EXPECT_TRUE(observed(*gone).empty());
+        }
+        ASSERT_TRUE(atScreen(step.screen));
+        const clSubMenu& shown = must(menus().pSubMenu.get(), "screen");
+        EXPECT_EQ(observed(shown), step.names);
+        EXPECT_EQ(shown.pShadowInstance.get() != nullptr, step.shadow);
+        previous = menus().pSubMenu;
     }
 }
 

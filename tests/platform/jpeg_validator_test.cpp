@@ -269,4 +269,56 @@ TEST(JpegDecoder, LeavesNothingUnclearedInAPicture) {
 }
 #endif
 
+// Entropy-coded data that ends before its last code or value does. The
+// check cannot see that (it does not decode); the decoder must refuse the
+// picture instead of reading past the bits it has. Each case comes with the
+// same picture whole, which decodes.
+TEST(JpegDecoder, RefusesScanDataThatEndsInsideACode) {
+    using J = JpegBuilder;
+    struct Case {
+        const char* name;
+        Bytes cut;
+        Bytes whole;
+    };
+    // One 8x8 block, AC table 0 with the codes 00 (run 0, 7 bits: a short
+    // code and value the decoder takes in one go), 01 (run 0, 10 bits),
+    // 10000 (run 1, 10 bits) and 10001 (end of block). The block is a DC
+    // of 0, then 01 and 10000 with their values: 31 bits. The cut picture
+    // stops one bit into the 00 code that follows; with a register of one
+    // bit the decoder used to take nine and shift past its register.
+    auto oneBlock = [](const Bytes& data) {
+        J j(8, 8, 1, J::Baseline);
+        j.quantisation().frameHeader().dcTable();
+        j.segment(0xC4, J::huffmanTable(1, 0, {0, 2, 0, 0, 2}, {0x07, 0x0A, 0x1A, 0x00}));
+        j.segment(0xDA, {1, 1, 0x00, 0, 63, 0});
+        return j.raw(data).eoi().bytes;
+    };
+    // A DC refinement reads one raw bit a block: 64 blocks, 8 bytes of
+    // bits, of which the cut picture keeps 2.
+    auto refinement = [](size_t drop) {
+        J j(64, 64, 1, J::Progressive);
+        j.levels = {(200 - 128) * 8};  // even: every refinement bit is 0
+        j.tables().scanDcFirst().scan(J::AcFirst, {0}).scanDcRefine();
+        j.bytes.resize(j.bytes.size() - drop);
+        return j.eoi().bytes;
+    };
+    const Case cases[] = {
+        {"a code and its value past the data", oneBlock({0x06, 0x00, 0x84, 0x00}),
+         oneBlock({0x06, 0x00, 0x84, 0x00, 0x00, 0x8F})},
+        {"refinement bits past the data", refinement(6), refinement(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tj::validateJpeg(c.cut).ok()) << tj::validateJpeg(c.cut).refusal;
+        tj::Texture t(2, 2);
+        std::string_view refusal;
+        EXPECT_FALSE(t.loadJpeg(c.cut, 2048, &refusal));
+        EXPECT_EQ(refusal, "the decoder refused it");
+        EXPECT_EQ(t.width(), 2);
+
+        EXPECT_TRUE(t.loadJpeg(c.whole, 2048, &refusal)) << refusal;
+        EXPECT_GT(t.width(), 2);
+    }
+}
+
 }  // namespace

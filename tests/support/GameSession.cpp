@@ -4,12 +4,14 @@
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "core/clEngine.h"
 #include "core/clGameRefs.h"
 #include "flow/clGameManager.h"
 #include "menus/clMenuManager.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "support/DriverBackend.h"
 #include "support/TempDir.h"
 
 namespace tjtest {
@@ -57,7 +59,7 @@ std::vector<uint8_t> GameSession::saved(const std::string& file) const {
 
 void GameSession::frame(const std::vector<tj::InputEvent>& events) { driver_->step(events); }
 
-void GameSession::resize(glm::ivec2 screen) { driver_->headlessBackend()->setScreenSize(screen); }
+void GameSession::resize(glm::ivec2 screen) { tjtest::backendAs<tj::HeadlessBackend>(*driver_).setScreenSize(screen); }
 
 void GameSession::frames(int n) {
     for (int i = 0; i < n; ++i) frame();

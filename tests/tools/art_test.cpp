@@ -12,9 +12,11 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Texture.h"
+#include "resources/ArtManifest.h"
 
 namespace {
 
@@ -22,17 +24,17 @@ namespace fs = std::filesystem;
 
 const fs::path kTextures = fs::path(TRIJUMP_ASSETS) / "Textures";
 
-std::unique_ptr<tj::Texture> load(const std::string& name) {
-    std::ifstream f(kTextures / (name + ".png"), std::ios::binary);
+std::unique_ptr<tj::Texture> load(std::string_view name) {
+    std::ifstream f(kTextures / (std::string(name) + ".png"), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     auto texture = std::make_unique<tj::Texture>(1, 1);
     if (bytes.empty() || !texture->loadImage(bytes)) return nullptr;
     return texture;
 }
 
-const char* const kLooks[6] = {"empty_idle", "empty_valid", "empty_invalid", "full_idle", "full_valid", "full_invalid"};
-
-std::string lookName(int set, int look) { return "set" + std::to_string(set) + "_" + kLooks[look]; }
+std::string lookName(int set, int look) {
+    return std::string(textures::kLooks[static_cast<size_t>(set)][static_cast<size_t>(look)]);
+}
 
 // Premultiplied colour at a point given in -1..1 from the sprite's centre.
 glm::vec4 sample(const tj::Texture& t, float u, float v) {
@@ -65,21 +67,30 @@ TEST(ArtTest, EveryTextureExistsDecodesAndHasItsSize) {
         std::string name;
         int width, height;
     };
-    std::vector<Case> cases = {{"board", 1536, 2048}, {"grid", 1536, 1536}, {"highlight", 256, 256},
-                               {"highlight_target", 256, 256}, {"chip", 32, 32}, {"spark", 32, 32}};
+    std::vector<Case> cases = {{std::string(textures::kBoard), 1536, 2048},
+                               {std::string(textures::kGrid), 1536, 1536},
+                               {std::string(textures::kHighlight), 256, 256},
+                               {std::string(textures::kHighlightTarget), 256, 256},
+                               {std::string(textures::kChip), 32, 32},
+                               {std::string(textures::kSpark), 32, 32}};
     for (int set = 0; set < 2; ++set)
         for (int look = 0; look < 6; ++look) cases.push_back({lookName(set, look), 192, 192});
+    // The rest of the manifest: there and decodable, whatever its size.
+    for (std::string_view name : textures::kAll)
+        if (std::none_of(cases.begin(), cases.end(), [&](const Case& c) { return c.name == name; }))
+            cases.push_back({std::string(name), 0, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto t = load(c.name);
         ASSERT_NE(t, nullptr) << "missing or undecodable";
+        if (c.width == 0) continue;
         EXPECT_EQ(t->width(), c.width);
         EXPECT_EQ(t->height(), c.height);
     }
 }
 
 TEST(ArtTest, BoardIsOpaqueAndLooksHaveClearCornersAndSolidCentres) {
-    const auto board = load("board");
+    const auto board = load(textures::kBoard);
     ASSERT_NE(board, nullptr);
     for (float u : {-0.999f, 0.0f, 0.999f})
         for (float v : {-0.999f, 0.0f, 0.999f}) EXPECT_EQ(sample(*board, u, v).a, 1.0f);
@@ -122,7 +133,7 @@ TEST(ArtTest, PiecesFillTheirHolesAndTheTwoSetsDiffer) {
         ASSERT_TRUE(a && b);
         float most = 0.0f;
         for (float r = 0.0f; r < 0.95f; r += 0.05f) most = std::max(most, difference(sample(*a, r, r * 0.3f), sample(*b, r, r * 0.3f)));
-        EXPECT_GT(most, 0.3f) << kLooks[look];
+        EXPECT_GT(most, 0.3f) << lookName(1, look);
     }
 }
 
@@ -165,7 +176,7 @@ TEST(ArtTest, RimsDifferFromIdleByShapeAndBrightness) {
 }
 
 TEST(ArtTest, GlowAndParticlesArePaleWithSoftClearEdges) {
-    for (const char* name : {"highlight", "highlight_target", "spark", "chip"}) {
+    for (std::string_view name : {textures::kHighlight, textures::kHighlightTarget, textures::kSpark, textures::kChip}) {
         SCOPED_TRACE(name);
         const auto t = load(name);
         ASSERT_NE(t, nullptr);
@@ -185,14 +196,14 @@ TEST(ArtTest, GlowAndParticlesArePaleWithSoftClearEdges) {
         EXPECT_GT(solid, 0);
     }
     // The glow falls off from its centre.
-    const auto glow = load("highlight");
+    const auto glow = load(textures::kHighlight);
     ASSERT_NE(glow, nullptr);
     EXPECT_GT(sample(*glow, 0.0f, 0.0f).a, 0.9f);
     EXPECT_GT(sample(*glow, 0.3f, 0.0f).a, sample(*glow, 0.6f, 0.0f).a);
     EXPECT_GT(sample(*glow, 0.6f, 0.0f).a, sample(*glow, 0.9f, 0.0f).a);
     // The target's is a ring: solid on its circle all round, lighter inside
     // and fading outside.
-    const auto ring = load("highlight_target");
+    const auto ring = load(textures::kHighlightTarget);
     ASSERT_NE(ring, nullptr);
     for (int i = 0; i < 36; ++i) {
         const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 36.0f;

@@ -20,13 +20,9 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/TimedInputEvent.h"
 
 namespace tj {
-
-struct TimedInputEvent {
-    int64_t frame = 0;
-    InputEvent event;
-};
 
 struct HeadlessOptions {
     // Unscaled seconds per frame.

@@ -1,7 +1,7 @@
 #include "backends/sdl/SdlBackend.h"
 
 // Sections: start and stop, events and time, drawing (textures, batches,
-// camera passes, GUI), screenshots, addresses.
+// the frame), screenshots, addresses.
 
 #include <SDL.h>
 #include <spawn.h>
@@ -18,9 +18,7 @@
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlInput.h"
 #include "platform/Font.h"
-#include "platform/Gui.h"
 #include "platform/Log.h"
-#include "platform/TextMesh.h"
 #include "platform/Url.h"
 
 extern char** environ;
@@ -35,26 +33,7 @@ constexpr float kMinFrameSeconds = 1e-6f;
 // Textures not drawn for this many frames give their GPU copy back.
 constexpr int64_t kUnusedFrames = 600;
 
-// The GUI box: a dark translucent panel with corners this round (pixels
-// at 1x; scaled with the screen).
-constexpr glm::vec4 kBoxColor{0.08f, 0.08f, 0.10f, 0.72f};
-constexpr float kBoxRadius = 8.0f;
-constexpr int kBoxCornerSegments = 4;
-
-SDL_Color toSdlColor(const glm::vec4& c) {
-    return {Texture::toByte(c.r), Texture::toByte(c.g), Texture::toByte(c.b), Texture::toByte(c.a)};
-}
-
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
-
-// Our screen origin is the bottom-left, SDL's the top-left.
-SDL_Rect toSdlRect(const Rect& r, int screenHeight) {
-    const int x0 = static_cast<int>(std::lround(r.x));
-    const int x1 = static_cast<int>(std::lround(r.x + r.width));
-    const int top = static_cast<int>(std::lround(r.y + r.height));
-    const int bottom = static_cast<int>(std::lround(r.y));
-    return {x0, screenHeight - top, std::max(0, x1 - x0), std::max(0, top - bottom)};
-}
 
 }  // namespace
 
@@ -308,41 +287,63 @@ void SdlBackend::evictUnused() {
     }
 }
 
-void SdlBackend::setBatchTexture(SDL_Texture* texture) {
-    if (texture != batchTexture_) flush();
-    batchTexture_ = texture;
-}
+// The batcher's steps as SDL calls, in the game area's viewport.
+struct SdlBackend::Sink final : TriangleSink {
+    explicit Sink(SdlBackend& backend) : b(backend) {}
+    void setClip(const PixelRect* clip) override {
+        if (!clip) {
+            SDL_RenderSetClipRect(b.renderer_, nullptr);
+            return;
+        }
+        const SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
+        SDL_RenderSetClipRect(b.renderer_, &r);
+    }
+    void fill(const PixelRect& rect, Rgba8 color) override {
+        const SDL_Rect r{rect.x, rect.y, rect.width, rect.height};
+        SDL_SetRenderDrawBlendMode(b.renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(b.renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(b.renderer_, &r);
+        SDL_SetRenderDrawBlendMode(b.renderer_, SDL_BLENDMODE_BLEND);
+    }
+    void drawTriangles(const TriangleBatch& batch) override { b.drawBatch(batch); }
+    SdlBackend& b;
+};
 
-// Corners in SDL pixels, in the draw list's order (bottom-left,
-// bottom-right, top-right, top-left as seen on screen).
-void SdlBackend::addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color) {
-    const SDL_Color c = toSdlColor(color);
-    if (c.a == 0) return;
-    if (software_ && batchTexture_) {
+void SdlBackend::drawBatch(const TriangleBatch& batch) {
+    SDL_Texture* texture = nullptr;
+    if (batch.texture) {
+        texture = upload(*batch.texture);
+        if (!texture) return;
+    }
+    if (software_ && texture && batch.quads) {
         // SDL's software triangle filler misreads large textures (seams,
         // stray texels, even crashes); its rotating copy is sound, and every
         // quad we draw is a turned rectangle.
-        copyQuad(corners, uv, c);
+        for (size_t i = 0; i + 4 <= batch.vertices.size(); i += 4) copyQuad(texture, &batch.vertices[i]);
         return;
     }
-    const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i)
-        vertices_.push_back({{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
-    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    vertices_.clear();
+    indices_.clear();
+    for (const Vertex2D& v : batch.vertices) {
+        const SDL_Color c{v.color.r, v.color.g, v.color.b, v.color.a};
+        vertices_.push_back({{v.position.x, v.position.y}, c, {v.uv.x, v.uv.y}});
+    }
+    for (uint32_t index : batch.indices) indices_.push_back(static_cast<int>(index));
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
 }
 
-void SdlBackend::copyQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], SDL_Color c) {
-    flush();
+void SdlBackend::copyQuad(SDL_Texture* texture, const Vertex2D quad[4]) {
     int tw = 0, th = 0;
-    SDL_QueryTexture(batchTexture_, nullptr, nullptr, &tw, &th);
-    const glm::vec2 right = corners[1] - corners[0];
-    const glm::vec2 up = corners[3] - corners[0];
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const glm::vec2 right = quad[1].position - quad[0].position;
+    const glm::vec2 up = quad[3].position - quad[0].position;
     const float w = glm::length(right), h = glm::length(up);
     if (w <= 0.0f || h <= 0.0f) return;
-    const glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    const glm::vec2 centre = (quad[0].position + quad[2].position) * 0.5f;
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
-    const float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+    const float u0 = std::min(quad[0].uv.x, quad[1].uv.x), u1 = std::max(quad[0].uv.x, quad[1].uv.x);
+    const float v0 = std::min(quad[0].uv.y, quad[3].uv.y), v1 = std::max(quad[0].uv.y, quad[3].uv.y);
     const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
                        static_cast<int>(std::lround(v0 * static_cast<float>(th))),
                        std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
@@ -350,32 +351,24 @@ void SdlBackend::copyQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], SDL
     // Texture rows go up from v = 0 while SDL's go down: a quad whose top
     // carries the larger v is drawn flipped.
     int flip = SDL_FLIP_NONE;
-    if (uv[3].y > uv[0].y) flip |= SDL_FLIP_VERTICAL;
-    if (uv[1].x < uv[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (quad[3].uv.y > quad[0].uv.y) flip |= SDL_FLIP_VERTICAL;
+    if (quad[1].uv.x < quad[0].uv.x) flip |= SDL_FLIP_HORIZONTAL;
     const double angle = glm::degrees(std::atan2(static_cast<double>(right.y), static_cast<double>(right.x)));
-    SDL_SetTextureColorMod(batchTexture_, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(batchTexture_, c.a);
-    SDL_RenderCopyExF(renderer_, batchTexture_, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(batchTexture_, 255);
+    const Rgba8 c = quad[0].color;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
-void SdlBackend::flush() {
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
-    vertices_.clear();
-    indices_.clear();
-}
-
-// --- drawing: camera passes ------------------------------------------------------------
+// --- drawing: the frame -------------------------------------------------------------
 
 void SdlBackend::present(const RenderFrame& frame) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    // The bars beside the game area, a dark wood.
-    SDL_SetRenderDrawColor(renderer_, 22, 14, 9, 255);
+    SDL_SetRenderDrawColor(renderer_, kBarColor[0], kBarColor[1], kBarColor[2], 255);
     SDL_RenderClear(renderer_);
     // From here on everything is drawn in the game area's pixels.
     const SDL_Rect area{area_.origin.x, area_.origin.y, area_.size.x, area_.size.y};
@@ -383,12 +376,11 @@ void SdlBackend::present(const RenderFrame& frame) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderFillRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    batchTexture_ = nullptr;
 
-    drawPasses(frame);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    drawGui(frame);
-    flush();
+    // The GUI's pixels are the screen's; a box's rounding grows with it.
+    const float guiScale = window_.y > 0 ? static_cast<float>(output_.y) / static_cast<float>(window_.y) : 1.0f;
+    Sink sink(*this);
+    batcher_.draw(frame, *font_, guiScale, sink);
 
     if (options_.captureFrames) capture();
     SDL_RenderPresent(renderer_);
@@ -408,155 +400,9 @@ void SdlBackend::present(const RenderFrame& frame) {
     }
 }
 
-void SdlBackend::drawPasses(const RenderFrame& frame) {
-    const float screenHeight = static_cast<float>(frame.screen.y);
-    for (const CameraPass& pass : frame.passes) {
-        flush();
-        const SDL_Rect clip = toSdlRect(pass.pixelRect, frame.screen.y);
-        if (clip.w <= 0 || clip.h <= 0) continue;
-        SDL_RenderSetClipRect(renderer_, &clip);
-        if (pass.clear) {
-            // Replace, not blend: the camera's background is what shows.
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            const SDL_Color bg = toSdlColor(pass.background);
-            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-            SDL_RenderFillRect(renderer_, &clip);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        }
-
-        const Rect& r = pass.pixelRect;
-        const glm::mat4& vp = pass.viewProjection;
-        auto toPixels = [&](const glm::vec3& world) {
-            const glm::vec4 clipPos = vp * glm::vec4(world, 1.0f);
-            const float w = clipPos.w != 0.0f ? clipPos.w : 1.0f;
-            const float x = r.x + (clipPos.x / w + 1.0f) * 0.5f * r.width;
-            const float up = r.y + (clipPos.y / w + 1.0f) * 0.5f * r.height;
-            return glm::vec2(x, screenHeight - up);
-        };
-        const float orthoSize = pass.camera ? pass.camera->orthographicSize : 0.0f;
-        const float pixelsPerUnit = orthoSize > 0.0f ? r.height / (2.0f * orthoSize) : 0.0f;
-
-        glm::vec2 corners[4];
-        const uint32_t end = std::min<uint32_t>(pass.first + pass.count, static_cast<uint32_t>(frame.items.size()));
-        for (uint32_t i = pass.first; i < end; ++i) {
-            const DrawItem& item = frame.items[i];
-            if (item.kind == DrawItem::Kind::Text) {
-                if (!item.text || pixelsPerUnit <= 0.0f) continue;
-                const Texture* atlas = buildLabelQuads(*font_, *item.text, item.model, pixelsPerUnit, textQuads_);
-                if (!atlas) continue;
-                SDL_Texture* tex = upload(*atlas);
-                if (!tex) continue;
-                setBatchTexture(tex);
-                for (const TextQuad& q : textQuads_) {
-                    for (int k = 0; k < 4; ++k) corners[k] = toPixels(q.corners[k]);
-                    addQuad(corners, q.uv, item.color);
-                }
-                continue;
-            }
-            SDL_Texture* tex = nullptr;
-            if (item.texture) {
-                tex = upload(*item.texture);
-                if (!tex) continue;
-            }
-            setBatchTexture(tex);
-            for (int k = 0; k < 4; ++k) corners[k] = toPixels(item.corners[k]);
-            addQuad(corners, item.uv, item.color);
-        }
-    }
-    flush();
-}
-
-// --- drawing: GUI ---------------------------------------------------------------------
-
-void SdlBackend::drawGui(const RenderFrame& frame) {
-    static constexpr glm::vec2 kFullUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    // The GUI's pixels are the screen's; a box's rounding grows with it.
-    const float scale = window_.y > 0 ? static_cast<float>(output_.y) / static_cast<float>(window_.y) : 1.0f;
-
-    auto rectCorners = [](const Rect& r, glm::vec2 out[4]) {
-        out[0] = {r.x, r.y + r.height};
-        out[1] = {r.x + r.width, r.y + r.height};
-        out[2] = {r.x + r.width, r.y};
-        out[3] = {r.x, r.y};
-    };
-    auto drawText = [&](const GuiCommand& c) {
-        if (c.text.empty()) return;
-        const Texture* atlas = buildGuiLabelQuads(*font_, c.rect, c.text, c.style, textQuads_);
-        if (!atlas) return;
-        SDL_Texture* tex = upload(*atlas);
-        if (!tex) return;
-        setBatchTexture(tex);
-        const glm::vec4 color = c.style.textColor * c.color;
-        glm::vec2 corners[4];
-        for (const TextQuad& q : textQuads_) {
-            for (int k = 0; k < 4; ++k) corners[k] = glm::vec2(q.corners[k]);
-            addQuad(corners, q.uv, color);
-        }
-    };
-
-    glm::vec2 corners[4];
-    for (const GuiCommand& c : frame.gui) {
-        if (c.rect.width <= 0.0f || c.rect.height <= 0.0f) continue;
-        switch (c.kind) {
-            case GuiCommand::Kind::Texture: {
-                SDL_Texture* tex = nullptr;
-                if (c.texture) {
-                    if (c.texture->unloaded()) break;
-                    tex = upload(*c.texture);
-                    if (!tex) break;
-                }
-                setBatchTexture(tex);
-                rectCorners(c.rect, corners);
-                addQuad(corners, kFullUv, c.color);
-                break;
-            }
-            case GuiCommand::Kind::Box: {
-                // A rounded panel: a fan around the centre through the
-                // corner arcs.
-                setBatchTexture(nullptr);
-                const SDL_Color col = toSdlColor(kBoxColor * c.color);
-                if (col.a != 0) {
-                    const float radius =
-                        std::min({kBoxRadius * scale, c.rect.width * 0.5f, c.rect.height * 0.5f});
-                    const glm::vec2 centre(c.rect.x + c.rect.width * 0.5f, c.rect.y + c.rect.height * 0.5f);
-                    const glm::vec2 arcCentres[4] = {
-                        {c.rect.x + c.rect.width - radius, c.rect.y + c.rect.height - radius},  // bottom-right
-                        {c.rect.x + radius, c.rect.y + c.rect.height - radius},                 // bottom-left
-                        {c.rect.x + radius, c.rect.y + radius},                                 // top-left
-                        {c.rect.x + c.rect.width - radius, c.rect.y + radius},                  // top-right
-                    };
-                    const int base = static_cast<int>(vertices_.size());
-                    vertices_.push_back({{centre.x, centre.y}, col, {0.0f, 0.0f}});
-                    constexpr float kQuarter = 1.5707963f;
-                    for (int corner = 0; corner < 4; ++corner)
-                        for (int s = 0; s <= kBoxCornerSegments; ++s) {
-                            const float a = kQuarter * (static_cast<float>(corner) +
-                                                        static_cast<float>(s) / kBoxCornerSegments);
-                            const glm::vec2 p = arcCentres[corner] + radius * glm::vec2(std::cos(a), std::sin(a));
-                            vertices_.push_back({{p.x, p.y}, col, {0.0f, 0.0f}});
-                        }
-                    const int ring = 4 * (kBoxCornerSegments + 1);
-                    for (int k = 0; k < ring; ++k) {
-                        indices_.push_back(base);
-                        indices_.push_back(base + 1 + k);
-                        indices_.push_back(base + 1 + (k + 1) % ring);
-                    }
-                }
-                drawText(c);
-                break;
-            }
-            case GuiCommand::Kind::Label:
-                drawText(c);
-                break;
-        }
-    }
-    flush();
-}
-
 // --- screenshots ---------------------------------------------------------------------
 
 void SdlBackend::capture() {
-    flush();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     const size_t row = static_cast<size_t>(w) * 4;

@@ -23,23 +23,23 @@
 
 #include <glm/glm.hpp>
 
-#include "backends/headless/HeadlessBackend.h"
+#include "backends/common/FrameBatcher.h"
+#include "backends/common/GameArea.h"
 #include "backends/sdl/SdlInput.h"
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Texture.h"
+#include "platform/TimedInputEvent.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
-struct SDL_Color;
 
 namespace tj {
 
 class Font;
 class SdlAudio;
-struct TextQuad;
 
 struct SdlOptions {
     // Window size in window points (pixels on a display without scaling).
@@ -67,7 +67,7 @@ struct SdlOptions {
     std::function<bool(const std::string& url)> launcher;
 };
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public Backend, public ScreenCapture {
 public:
     // A frame that took longer (a stall, a dragged window) counts as this
     // long, so the game does not jump ahead.
@@ -106,8 +106,10 @@ public:
     // the first one. Rows bottom first, like every Texture; opaque.
     const Texture* lastFramePixels() const { return captured_.get(); }
     void setCaptureFrames(bool capture) { options_.captureFrames = capture; }
-    // The last frame as a PNG file; false with one line in `error`.
-    bool writeScreenshot(const std::string& path, std::string& error) const;
+    // The last frame as a PNG file (captureFrames on); false with one line
+    // in `error`.
+    bool writeScreenshot(const std::string& path, std::string& error) const override;
+    ScreenCapture* screenCapture() override { return this; }
 
     // The window's size in points (screenSize() is in pixels).
     glm::ivec2 windowSize() const { return window_; }
@@ -124,7 +126,8 @@ private:
     void refreshSizes();
     float measureFrame();
 
-    // Drawing: quads are batched per texture into one SDL_RenderGeometry.
+    // Drawing: each batch of the frame's triangles is one SDL_RenderGeometry.
+    struct Sink;
     struct Upload {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
@@ -134,12 +137,8 @@ private:
     };
     SDL_Texture* upload(const Texture& texture);
     void evictUnused();
-    void setBatchTexture(SDL_Texture* texture);
-    void addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color);
-    void flush();
-    void copyQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], SDL_Color c);
-    void drawPasses(const RenderFrame& frame);
-    void drawGui(const RenderFrame& frame);
+    void drawBatch(const TriangleBatch& batch);
+    void copyQuad(SDL_Texture* texture, const Vertex2D quad[4]);
     void capture();
 
     bool launchOpener(const std::string& url);
@@ -158,10 +157,9 @@ private:
     std::shared_ptr<Font> font_;
 
     std::unordered_map<const Texture*, Upload> uploads_;
-    SDL_Texture* batchTexture_ = nullptr;
+    FrameBatcher batcher_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<TextQuad> textQuads_;
     std::unique_ptr<Texture> captured_;
     std::vector<uint8_t> readBuffer_;
 

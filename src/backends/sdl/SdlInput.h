@@ -31,19 +31,4 @@ bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outpu
 // The finger the mouse plays: apart from the small ids of real fingers.
 inline constexpr int kMouseFingerId = -1;
 
-// The part of the window the game draws in. The game is laid out for
-// screens held upright, from a tall phone to the 3:4 design screen: a window
-// of another shape keeps the nearest of those shapes, as large as fits and
-// centred, with bars beside (or above and below) it.
-struct GameArea {
-    glm::ivec2 origin{0};  // from the output's top-left, pixels
-    glm::ivec2 size{1};
-};
-inline constexpr float kWidestGameAspect = 0.75f;        // width / height
-inline constexpr float kNarrowestGameAspect = 9.0f / 21.0f;
-GameArea gameArea(glm::ivec2 outputSize);
-// A point of the output (pixels, bottom-left origin) in the game area's
-// pixels (bottom-left origin); points on the bars fall outside it.
-glm::vec2 toGameArea(glm::vec2 outputPixel, glm::ivec2 outputSize, const GameArea& area);
-
 }  // namespace tj

@@ -84,6 +84,20 @@ stMenuScreen<Screen> addMenuScreen(tj::SceneObject& aRoot, const std::string& aN
     addBackdrop(aRoot);
     return {screen, addContent(aRoot, screen.pMainPivot, aHidden)};
 }
+// The start of a screen over a game (pause, game over, victory): no
+// backdrop, so the board shows behind the shadow, and the content drops in
+// from above.
+template <class Screen>
+stMenuScreen<Screen> addOverlayScreen(tj::SceneObject& aRoot, const std::string& aName) {
+    auto& screen = aRoot.addComponent<Screen>();
+    screen.pMenuName = aName;
+    return {screen, addContent(aRoot, screen.pMainPivot, glm::vec3(0.0f, 11.0f, 0.0f))};
+}
+// The ways on from a screen over a game: another game, the main way on, on
+// a breathing button ("<aName>Pulse" holding "Btn<aName>") at aY, and the
+// menu button "BtnMenu" at aMenuY.
+void addAgainAndMenu(tj::SceneObject& aContent, const std::string& aName, const std::string& aNotification,
+                     const std::string& aText, float aY, float aMenuY);
 // The title "Trijump" over a small triangle of pegs.
 void addTitle(tj::SceneObject& aParent, glm::vec3 aPosition);
 // The game's opening: every hole full but the middle of the third row.

@@ -8,7 +8,6 @@
 // options and tutorial screens, which come from the right, push it away.
 
 #include "menus/clSubMain.h"
-#include "menus/components/clMenuPositionComponent.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "resources/Menus/SubMenus/ScreenKit.h"
@@ -16,12 +15,7 @@
 
 TJ_TEMPLATE("Menus/SubMenus/SubMain", root) {
     using namespace screens;
-    auto& screen = root.addComponent<clSubMain>();
-    screen.pMenuName = "Main";
-    addBackdrop(root);
-    clMenuPositionComponent& pivot = addPivot(root, glm::vec3(-9.0f, 0.0f, 0.0f));
-    screen.pMainPivot = &pivot;
-    tj::SceneObject& content = pivot.object();
+    auto [screen, content] = addMenuScreen<clSubMain>(root, "Main", glm::vec3(-9.0f, 0.0f, 0.0f));
 
     // The service rows that are offered fill the places under Options from
     // the top; with none the column moves down a little to stay centred.

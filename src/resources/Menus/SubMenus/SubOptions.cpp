@@ -7,7 +7,6 @@
 
 #include "menus/clSubOptions.h"
 #include "platform/Render.h"
-#include "menus/components/clMenuPositionComponent.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "resources/Menus/SubMenus/ScreenKit.h"

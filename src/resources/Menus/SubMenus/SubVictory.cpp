@@ -5,19 +5,13 @@
 
 #include "menus/clSubVictory.h"
 #include "platform/Render.h"
-#include "menus/components/clMenuPositionComponent.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "resources/Menus/SubMenus/ScreenKit.h"
 
 TJ_TEMPLATE("Menus/SubMenus/SubVictory", root) {
     using namespace screens;
-    auto& screen = root.addComponent<clSubVictory>();
-    screen.pMenuName = "Victory";
-    clMenuPositionComponent& pivot = addPivot(root, glm::vec3(0.0f, 11.0f, 0.0f));
-    screen.pMainPivot = &pivot;
-    tj::SceneObject& content = pivot.object();
-
+    auto [screen, content] = addOverlayScreen<clSubVictory>(root, "Victory");
     addPanel(content, glm::vec3(0.0f, 0.2f, 0.0f), glm::vec2(4.3f, 5.8f));
     tj::SceneObject& caption = addNode(content, "CaptionPulse", glm::vec3(0.0f, 2.45f, -0.05f));
     addPulse(caption, 0.06f, 0.7f);
@@ -38,11 +32,7 @@ TJ_TEMPLATE("Menus/SubMenus/SubVictory", root) {
     // The goal reached: a single peg left in the triangle.
     addPegTriangle(content, glm::vec3(0.0f, 0.44f, -0.02f), 0.25f, 1u << 0);
 
-    tj::SceneObject& retry = addNode(content, "RetryPulse", glm::vec3(0.0f, -0.72f, 0.0f));
-    addPulse(retry, 0.04f);
-    addButton(retry, "BtnRetry", "NTF_RETRY_BTN", "Retry", glm::vec3(0.0f), glm::vec2(3.2f, 0.95f),
-              ButtonLook::Wide, 0.44f);
-    addButton(content, "BtnMenu", "NTF_GO_MENU_BTN", "Menu", glm::vec3(0.0f, -1.87f, 0.0f), glm::vec2(3.2f, 0.85f));
+    addAgainAndMenu(content, "Retry", "NTF_RETRY_BTN", "Retry", -0.72f, -1.87f);
 
     finish(root);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The part of a window the game draws in. The game is laid out for screens
+// held upright, from a tall phone to the 3:4 design screen: a window of
+// another shape keeps the nearest of those shapes, as large as fits and
+// centred, with bars beside (or above and below) it.
+
+#include <glm/glm.hpp>
+
+namespace tj {
+
+struct GameArea {
+    glm::ivec2 origin{0};  // from the output's top-left, pixels
+    glm::ivec2 size{1};
+};
+inline constexpr float kWidestGameAspect = 0.75f;  // width / height
+inline constexpr float kNarrowestGameAspect = 9.0f / 21.0f;
+// The bars beside the game area, a dark wood (bytes, opaque).
+inline constexpr unsigned char kBarColor[3] = {22, 14, 9};
+
+GameArea gameArea(glm::ivec2 outputSize);
+// A point of the output (pixels, bottom-left origin) in the game area's
+// pixels (bottom-left origin); points on the bars fall outside it.
+glm::vec2 toGameArea(glm::vec2 outputPixel, glm::ivec2 outputSize, const GameArea& area);
+
+}  // namespace tj
