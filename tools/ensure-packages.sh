@@ -114,3 +114,30 @@ trijump_sanitizer_env() {
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:detect_leaks=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 }
+
+# The browser tests (tests/web): Debian's chromium, driven by playwright-core
+# from npm (tests/web/package-lock.json), never a browser of its own. Node
+# and npm are whichever the machine has (Debian's npm clashes with other
+# installs of node), at least node 18.
+TRIJUMP_BROWSER_PACKAGES=(chromium)
+
+# The web version in build-web (the page in build-web/site), with the
+# assets and icons of the native build in build/.
+if ! declare -F trijump_build_web >/dev/null; then
+trijump_build_web() {
+    export NODE_PATH="${NODE_PATH:-/usr/share/nodejs:/usr/lib/nodejs}"
+    cmake --preset web >/dev/null
+    cmake --build build-web
+}
+fi
+
+# Runs tests/web against build-web/site in headless chromium. Extra
+# arguments go to node --test (--test-name-pattern=offline).
+trijump_browser_tests() {
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        echo "trijump: the browser tests need node and npm: sudo apt-get install -y nodejs npm" >&2
+        exit 1
+    fi
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null &&
+        node --test --test-concurrency=1 "$@")
+}

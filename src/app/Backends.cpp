@@ -9,6 +9,12 @@
 #if TRIJUMP_WITH_CURL
 #include "backends/curl/CurlWebClient.h"
 #endif
+#if TRIJUMP_WITH_WEB
+#include "backends/web/WebBackend.h"
+#endif
+#if defined(__EMSCRIPTEN__)
+#include "backends/web/WebServices.h"
+#endif
 
 namespace tj {
 
@@ -53,9 +59,24 @@ std::unique_ptr<Backend> createSdl(const BackendSetup&, std::string& error) {
 }
 #endif
 
+#if TRIJUMP_WITH_WEB
+std::unique_ptr<Backend> createWeb(const BackendSetup& setup, std::string& error) {
+    WebOptions web;
+    web.device = setup.options.device;
+    web.fontPath = setup.dataPath + "/" + Driver::kFontFile;
+    std::string why;
+    auto page = WebBackend::create(std::move(web), why);
+    if (!page) error = "cannot draw in the page: " + why;
+    return page;
+}
+#endif
+
 constexpr BackendEntry kBackends[] = {
     {"headless", always, createHeadless},
     {"sdl", sdlAvailable, createSdl},
+#if TRIJUMP_WITH_WEB
+    {"web", always, createWeb},
+#endif
 };
 
 }  // namespace
@@ -68,10 +89,18 @@ const BackendEntry* findBackend(std::string_view name) {
     return nullptr;
 }
 
-std::string_view backendName(const Options& options) { return options.headless ? "headless" : "sdl"; }
+std::string_view backendName(const Options& options) {
+#if TRIJUMP_WITH_WEB
+    return options.headless ? "headless" : "web";
+#else
+    return options.headless ? "headless" : "sdl";
+#endif
+}
 
 std::shared_ptr<WebClient> makeWebClient() {
-#if TRIJUMP_WITH_CURL
+#if defined(__EMSCRIPTEN__)
+    return web::makeFetchWebClient();
+#elif TRIJUMP_WITH_CURL
     return makeCurlWebClient();
 #else
     return nullptr;

@@ -34,12 +34,13 @@ struct BackendEntry {
 std::span<const BackendEntry> backendTable();
 // Null for a name not in the table.
 const BackendEntry* findBackend(std::string_view name);
-// The entry the options ask for: "headless" for --headless, else "sdl".
+// The entry the options ask for: "headless" for --headless, else "sdl"
+// ("web" in the web build).
 std::string_view backendName(const Options& options);
 
-// The network client of this build: libcurl's when built with it
-// (TRIJUMP_WITH_CURL), else null, which leaves the Application's own that
-// answers "not available".
+// The network client of this build: the browser's fetch() in the web
+// build, libcurl's when built with it (TRIJUMP_WITH_CURL), else null, which
+// leaves the Application's own that answers "not available".
 std::shared_ptr<WebClient> makeWebClient();
 
 }  // namespace tj

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ScriptedInput.h"
+#include "platform/Compat.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -21,7 +22,7 @@ bool parseUnsigned(std::string_view s, Int& out) {
 bool parseSeconds(std::string_view s, float& out) {
     if (s.empty() || s.front() == '+' || s.front() == '-') return false;
     double v = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = compat::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v) || v <= 0.0 || v > 1.0) return false;
     out = static_cast<float>(v);
     return out > 0.0f;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/Compat.h"
 #include "platform/Files.h"
 
 namespace tj {
@@ -35,7 +36,7 @@ bool parseInt(std::string_view s, Int& out) {
 
 bool parseCoordinate(std::string_view s, float& out) {
     if (s.empty() || s.front() == '+') return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    const auto [end, ec] = compat::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(out);
 }
 

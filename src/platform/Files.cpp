@@ -148,6 +148,10 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
     }
 }
 
+// Set once by a backend at start; atomic since replaces may run off the
+// main thread.
+std::atomic<Files::AfterReplaceHook> g_afterReplace{nullptr};
+
 bool failed(void (*operation)(const std::string&, std::span<const uint8_t>), const std::string& path,
             std::span<const uint8_t> bytes) {
     try {
@@ -288,7 +292,10 @@ void Files::replaceFileAtomicallyOrThrow(const std::string& path, std::span<cons
     // reported as a failure of the replace.
     FileDescriptor dir(openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (dir.get() >= 0) ::fsync(dir.get());
+    if (const AfterReplaceHook hook = g_afterReplace.load(std::memory_order_acquire)) hook(path);
 }
+
+void Files::setAfterReplaceHook(AfterReplaceHook hook) { g_afterReplace.store(hook, std::memory_order_release); }
 
 bool Files::replaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
     return !failed(&Files::replaceFileAtomicallyOrThrow, path, bytes);

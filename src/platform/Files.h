@@ -65,6 +65,13 @@ public:
     static bool replaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
     static void replaceFileAtomicallyOrThrow(const std::string& path, std::span<const uint8_t> bytes);
 
+    // Called with the path after each replace that succeeded (the new
+    // content is in place), on the thread that replaced. A backend whose
+    // files live in memory until written out (the browser's) sets one to
+    // write them out; none by default. Null removes it.
+    using AfterReplaceHook = void (*)(const std::string& path) noexcept;
+    static void setAfterReplaceHook(AfterReplaceHook hook);
+
     // Removes a file; true when it is gone afterwards (missing counts).
     static bool removeFile(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -89,6 +90,34 @@ TEST_F(FilesTest, FailedReplaceKeepsOldStateAndLeavesNoTemporary) {
     EXPECT_TRUE(tj::Files::directoryExists(folderTarget));
     EXPECT_EQ(tj::Files::readAllBytes(folderTarget + "/inner/keep.dat"), Bytes{5});
     EXPECT_EQ(entriesIn(dir), 2u) << "only the blocker and the folder target remain";
+}
+
+// The hook sees each replace once its content is in place, and no failed
+// one; with none set, replaces go on as before.
+std::vector<std::pair<std::string, std::optional<Bytes>>> g_replaced;
+void recordReplace(const std::string& path) noexcept { g_replaced.emplace_back(path, tj::Files::readAllBytes(path)); }
+
+TEST_F(FilesTest, AfterReplaceHookRunsOnlyAfterAReplaceThatSucceeded) {
+    struct Unset {
+        ~Unset() { tj::Files::setAfterReplaceHook(nullptr); }
+    } unset;
+    g_replaced.clear();
+    tj::Files::setAfterReplaceHook(&recordReplace);
+    const std::string file = path("profiles.dat");
+    ASSERT_TRUE(tj::Files::replaceFileAtomically(file, Bytes{3, 4}));
+    ASSERT_EQ(g_replaced.size(), 1u);
+    EXPECT_EQ(g_replaced[0].first, file);
+    EXPECT_EQ(g_replaced[0].second, (Bytes{3, 4})) << "called after the rename, not before";
+
+    const std::string blocker = path("blocker");
+    ASSERT_TRUE(tj::Files::writeAllBytes(blocker, Bytes{7}));
+    EXPECT_FALSE(tj::Files::replaceFileAtomically(blocker + "/profiles.dat", Bytes{1}));
+    EXPECT_EQ(g_replaced.size(), 1u) << "a failed replace is not reported";
+
+    tj::Files::setAfterReplaceHook(nullptr);
+    ASSERT_TRUE(tj::Files::replaceFileAtomically(file, Bytes{5}));
+    EXPECT_EQ(g_replaced.size(), 1u);
+    EXPECT_EQ(tj::Files::readAllBytes(file), Bytes{5});
 }
 
 // Only a regular file of at most the size asked for is read; anything else

@@ -1,0 +1,123 @@
+// The browser's entry point: reads the options from the page address, loads
+// the save folder from IndexedDB, then runs one frame per animation frame.
+// With ?autoplay the run plays itself as --autoplay does and reports its end
+// line on the console and in the page's #status element.
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/Driver.h"
+#include "app/WebQuery.h"
+#include "backends/web/WebServices.h"
+
+namespace {
+
+EM_JS(char*, tj_web_query, (), { return allocateUTF8(location.search || ""); });
+EM_JS(int, tj_web_coarse_pointer, (), {
+    return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+});
+EM_JS(void, tj_web_status, (const char* text), {
+    var line = UTF8ToString(text);
+    console.log(line);
+    var status = document.getElementById('status');
+    if (status) status.textContent = line;
+});
+
+// For measurements (bench/, the browser tests): when the first frame was
+// drawn after the page started loading, the slowest frame's work since, the
+// first frames over 50 ms as [frame, ms], and all frames' work in all.
+EM_JS(void, tj_web_frame_stats, (double started, double ms, int frame), {
+    var stats = window.trijumpStats || (window.trijumpStats = {frames: 0, slowestFrameMs: 0, longFrames: []});
+    if (frame === 1) stats.firstFrameMs = started + ms;
+    else stats.slowestFrameMs = Math.max(stats.slowestFrameMs, ms);
+    if (frame > 1 && ms > 50 && stats.longFrames.length < 20) stats.longFrames.push([frame, Math.round(ms)]);
+    stats.workMs = (stats.workMs || 0) + ms;
+    stats.frames = frame;
+});
+
+constexpr const char* kSaveFolder = "/save";
+constexpr const char* kDataFolder = "/assets";
+
+struct Run {
+    std::unique_ptr<tj::Driver> driver;
+    std::optional<tj::Autoplay> autoplay;
+    std::vector<tj::InputEvent> played;
+    bool reported = false;
+};
+Run* g_run = nullptr;
+
+void report(const std::string& line) {
+    tj_web_status(line.c_str());
+    g_run->reported = true;
+}
+
+void frame() {
+    Run& run = *g_run;
+    run.played.clear();
+    tj::World& w = run.driver->world();
+    if (run.autoplay && !run.reported) {
+        if (run.driver->framesRun() >= tj::Autoplay::kFrameBudget) {
+            report("trijump: --autoplay: " + run.autoplay->unfinished(run.driver->framesRun()));
+        } else {
+            run.autoplay->beforeFrame(w, run.played);
+        }
+    }
+    const double started = emscripten_get_now();
+    const bool going = run.driver->step(run.played);
+    tj_web_frame_stats(started, emscripten_get_now() - started, static_cast<int>(run.driver->framesRun()));
+    if (!going) {
+        emscripten_cancel_main_loop();
+        w.quit();
+        return;
+    }
+    if (run.autoplay && !run.reported) {
+        run.autoplay->afterFrame(w);
+        if (run.autoplay->finished()) report(run.autoplay->result());
+        else if (run.autoplay->failed()) report("trijump: --autoplay: " + run.autoplay->unfinished(run.driver->framesRun()));
+    }
+}
+
+}  // namespace
+
+int main() {
+    char* query = tj_web_query();
+    std::vector<std::string> ignored;
+    std::vector<std::string> args = tj::queryToArguments(query ? query : "", &ignored);
+    free(query);
+    for (const std::string& pair : ignored) std::cerr << "trijump: ignored in the address: " << pair << '\n';
+    std::vector<std::string_view> views(args.begin(), args.end());
+    tj::CommandLineResult parsed = tj::parseCommandLine(views);
+    if (parsed.action != tj::CommandLineResult::Action::Run) {
+        tj_web_status(("trijump: " + parsed.error).c_str());
+        parsed = tj::parseCommandLine(std::span<const std::string_view>{});
+    }
+    tj::Options options = parsed.options;
+    bool deviceGiven = false;
+    for (const std::string& arg : args) deviceGiven = deviceGiven || arg.rfind("--device", 0) == 0;
+    // A phone or tablet plays the touch path; a mouse the desktop's.
+    if (!deviceGiven) options.device = tj_web_coarse_pointer() ? tj::DeviceType::Handheld : tj::DeviceType::Desktop;
+    options.saveDir = kSaveFolder;
+    options.dataDir = kDataFolder;
+
+    tj::web::mountSaveFolder(kSaveFolder, [options] {
+        g_run = new Run;
+        g_run->driver = std::make_unique<tj::Driver>(options);
+        if (!g_run->driver->start()) {
+            tj_web_status("trijump: the game could not start (see the console)");
+            return;
+        }
+        if (options.autoplay != tj::Options::Autoplay::Off)
+            g_run->autoplay.emplace(options.autoplay == tj::Options::Autoplay::Win ? tj::Autoplay::Goal::Win
+                                                                                  : tj::Autoplay::Goal::Lose);
+        // The browser's animation frames pace the loop.
+        emscripten_set_main_loop(frame, 0, false);
+    });
+    return 0;
+}
