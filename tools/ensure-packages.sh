@@ -118,7 +118,7 @@ trijump_sanitizer_env() {
 # The browser tests (tests/web): Debian's chromium, driven by playwright-core
 # from npm (tests/web/package-lock.json), never a browser of its own. Node
 # and npm are whichever the machine has (Debian's npm clashes with other
-# installs of node), at least node 18.
+# installs of node), at least node 20 (playwright-core needs it).
 TRIJUMP_BROWSER_PACKAGES=(chromium)
 
 # The web version in build-web (the page in build-web/site), with the
