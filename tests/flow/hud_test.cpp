@@ -25,6 +25,7 @@
 #include "platform/World.h"
 #include "support/GameSession.h"
 #include "util/clAuxFunctions.h"
+#include "support/TestFont.h"
 
 namespace {
 
@@ -34,16 +35,6 @@ struct Case {
     float a, h;  // the aspect, and the orthographic size of the menu camera that draws the display
     bool notched;
 };
-
-tj::Font& dejaVu() {
-    static std::shared_ptr<tj::Font> font = [] {
-        std::string error;
-        auto f = tj::Font::load(std::string(TRIJUMP_ASSETS) + "/fonts/DejaVuSans.ttf", error);
-        EXPECT_TRUE(f) << error;
-        return f;
-    }();
-    return *font;
-}
 
 bool under(const tj::SceneObject& aObject, const tj::SceneObject& aRoot) {
     for (const tj::SceneObject* o = &aObject; o; o = o->parent())
@@ -95,7 +86,7 @@ Box drawn(const tj::World& aWorld, const tj::SceneObject& aRoot, std::vector<flo
                 for (const glm::vec3& c : item.corners) box.add(onScreen(c));
                 continue;
             }
-            const tj::Texture* atlas = buildLabelQuads(dejaVu(), *item.text, item.model, ppu, quads);
+            const tj::Texture* atlas = buildLabelQuads(tjtest::gameFont(), *item.text, item.model, ppu, quads);
             for (const tj::TextQuad& q : quads) {
                 Box g;
                 for (const glm::vec3& c : q.corners) g.add(onScreen(c));

@@ -12,6 +12,7 @@
 #include "backends/common/FrameBatcher.h"
 #include "platform/Font.h"
 #include "platform/Gui.h"
+#include "support/TestFont.h"
 
 namespace {
 
@@ -54,16 +55,6 @@ struct Recorder final : tj::TriangleSink {
         s.quads = b.quads;
     }
 };
-
-tj::Font& dejaVu() {
-    static std::shared_ptr<tj::Font> font = [] {
-        std::string error;
-        auto f = tj::Font::load(std::string(TRIJUMP_ASSETS) + "/fonts/DejaVuSans.ttf", error);
-        EXPECT_TRUE(f) << error;
-        return f;
-    }();
-    return *font;
-}
 
 // A quad over the whole of a pass whose view-projection is the identity.
 tj::DrawItem fullQuad(const tj::Texture* texture, glm::vec4 color = glm::vec4(1.0f)) {
@@ -111,7 +102,7 @@ TEST(FrameBatcher, PassesClipFillAndBatchPerTexture) {
 
     Recorder rec;
     tj::FrameBatcher batcher;
-    batcher.draw(frame, dejaVu(), 1.0f, rec);
+    batcher.draw(frame, tjtest::gameFont(), 1.0f, rec);
 
     ASSERT_EQ(kinds(rec.steps), (std::vector<K>{K::Clip, K::Fill, K::Triangles, K::Triangles, K::Triangles, K::Clip,
                                                 K::Triangles, K::NoClip}));
@@ -141,7 +132,7 @@ TEST(FrameBatcher, PassesClipFillAndBatchPerTexture) {
 
     // The same frame again gives the same steps: nothing is left over.
     Recorder again;
-    batcher.draw(frame, dejaVu(), 1.0f, again);
+    batcher.draw(frame, tjtest::gameFont(), 1.0f, again);
     EXPECT_EQ(kinds(again.steps), kinds(rec.steps));
     EXPECT_EQ(again.steps[2].vertices.size(), 8u);
 }
@@ -176,7 +167,7 @@ TEST(FrameBatcher, GuiPicturesBoxesAndText) {
         SCOPED_TRACE(scale);
         Recorder rec;
         tj::FrameBatcher batcher;
-        batcher.draw(frame, dejaVu(), scale, rec);
+        batcher.draw(frame, tjtest::gameFont(), scale, rec);
         ASSERT_EQ(kinds(rec.steps), (std::vector<K>{K::NoClip, K::Triangles, K::Triangles, K::Triangles}));
 
         const Step& pic = rec.steps[1];
@@ -206,7 +197,7 @@ TEST(FrameBatcher, GuiPicturesBoxesAndText) {
 
         const Step& text = rec.steps[3];
         ASSERT_NE(text.texture, nullptr);
-        EXPECT_EQ(text.texture, dejaVu().atlas(static_cast<int>(gui[2].style.fontSize)));
+        EXPECT_EQ(text.texture, tjtest::gameFont().atlas(static_cast<int>(gui[2].style.fontSize)));
         EXPECT_EQ(text.vertices.size(), 2u * 4u);  // two glyphs
         EXPECT_EQ(text.vertices[0].color, (Rgba8{255, 0, 0, 128}));
         for (const tj::Vertex2D& v : text.vertices) {
@@ -239,10 +230,10 @@ TEST(FrameBatcher, WorldTextUsesTheAtlasOfItsSizeOnScreen) {
 
     Recorder rec;
     tj::FrameBatcher batcher;
-    batcher.draw(frame, dejaVu(), 1.0f, rec);
+    batcher.draw(frame, tjtest::gameFont(), 1.0f, rec);
     ASSERT_EQ(kinds(rec.steps), (std::vector<K>{K::Clip, K::Fill, K::Triangles, K::NoClip}));
     const Step& text = rec.steps[2];
-    EXPECT_EQ(text.texture, dejaVu().atlas(20));  // one unit is 20 pixels
+    EXPECT_EQ(text.texture, tjtest::gameFont().atlas(20));  // one unit is 20 pixels
     ASSERT_EQ(text.vertices.size(), 8u);
     // Centred on the origin, the pass's middle, and one line (20 px) high.
     float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
