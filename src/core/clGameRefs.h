@@ -36,7 +36,7 @@ public:
     static std::unique_ptr<clGenericHolder<clMenuManager>> pMenuManager;
     static tj::Weak<clSoundManager> pSoundManager;
     static tj::Weak<clProfileManager> pProfileManager;
-    static tj::Weak<clPlayerRecords> pPlayerRecords;  // on the profile store's object
+    static tj::Weak<clPlayerRecords> pPlayerRecords;
     static tj::Weak<clIAPManager> pIAPManager;
     static tj::Weak<clGameManager> pGameManager;
     static tj::Weak<clAdManager> pAdManager;

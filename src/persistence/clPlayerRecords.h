@@ -1,8 +1,8 @@
 #pragma once
 // The player's settings beyond the profile (the assists, the piece set) and
 // the statistics of the games played, kept in "records.dat" of the save
-// folder. It lives on the profile store's object and is reached through
-// clGameRefs::pPlayerRecords.
+// folder. A script on the "PlayerRecords" object the boot loader makes with
+// the profile store; reached through clGameRefs::pPlayerRecords.
 //
 // The file is a version byte, then the fields in the order of the structs
 // below. A later version only appends fields, so a newer file is read for
@@ -70,12 +70,14 @@ public:
     void setSettings(const Settings& aSettings);
 
     const Statistics& statistics() const { return mStatistics; }
-    // A game that ended by itself: aPegsLeft in 1..13 (anything else is
-    // ignored); aAssisted when an assist was on or used during it. Only a
+    // The game manager reports every game's end here, once (nothing else
+    // needs to). A game that ended by itself: aPegsLeft in 1..13 (anything
+    // else is ignored); aAssisted when an assist was on during it. Only a
     // plain win continues the run of wins. Saves.
     void recordResult(int aPegsLeft, bool aAssisted);
-    // A game left from the pause screen: no result, and it ends the run of
-    // wins (leaving must not be a way to keep a run). Saves.
+    // A game left unfinished (from the pause screen or the in-game restart)
+    // after its first jump: no result, and it ends the run of wins, so that
+    // leaving is no way to keep a run. Saves.
     void recordAbandoned();
 
     // Reads the file into the held record; false (and the defaults) when it
