@@ -32,8 +32,8 @@ bool plausible(const clPlayerRecords::Statistics& aStats) {
     const bool counts = aStats.gamesPlayed >= 0 && aStats.gamesWon >= 0 && aStats.currentRun >= 0 &&
                         aStats.bestRun >= 0 && aStats.assistedPlayed >= 0 && aStats.assistedWon >= 0 &&
                         aStats.abandoned >= 0 && std::all_of(r.begin(), r.end(), [](int32_t n) { return n >= 0; });
-    const bool best = aStats.bestResult == 0 ||
-                      (aStats.bestResult >= clPlayerRecords::cRESULT_MIN && aStats.bestResult <= clPlayerRecords::cRESULT_MAX);
+    const int32_t b = aStats.bestResult;
+    const bool best = b == 0 || (b >= clPlayerRecords::cRESULT_MIN && b <= clPlayerRecords::cRESULT_MAX);
     return counts && best && aStats.gamesWon <= aStats.gamesPlayed && aStats.currentRun <= aStats.bestRun &&
            aStats.assistedWon <= aStats.assistedPlayed;
 }

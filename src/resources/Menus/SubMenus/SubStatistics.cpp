@@ -7,6 +7,8 @@
 // The content comes in from the right and leaves to the right, as the
 // options do.
 
+#include <utility>
+
 #include "menus/clSubStatistics.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -22,11 +24,12 @@ constexpr float kTrackLeft = -1.5f;
 constexpr float kTrackWidth = 2.72f;
 constexpr float kBarInset = 0.03f;
 
-tj::TextLabel& addFigure(tj::SceneObject& aContent, const std::string& aName, int aIndex) {
+// A figure: aText names it under its number; the objects are named after aName.
+tj::TextLabel& addFigure(tj::SceneObject& aContent, const std::string& aName, const std::string& aText, int aIndex) {
     using namespace screens;
     const float x = static_cast<float>(aIndex % 3 - 1) * kFigureColumn;
     const float y = aIndex < 3 ? 3.05f : 2.15f;
-    addLabel(aContent, aName + "Name", aName, glm::vec3(x, y - 0.37f, -0.05f), 0.2f, kCreamSoft);
+    addLabel(aContent, aName + "Name", aText, glm::vec3(x, y - 0.37f, -0.05f), 0.2f, kCreamSoft);
     tj::TextLabel& value = addLabel(aContent, aName + "Value", "0", glm::vec3(x, y, -0.05f), 0.44f, kCream);
     value.bold = true;
     return value;
@@ -39,9 +42,13 @@ TJ_TEMPLATE("Menus/SubMenus/SubStatistics", root) {
     auto [screen, content] = addMenuScreen<clSubStatistics>(root, "Statistics", glm::vec3(9.0f, 0.0f, 0.0f));
     addCaptionedPanel(content, glm::vec3(0.0f, 0.05f, 0.0f), glm::vec2(4.3f, 8.6f), "Statistics", 3.75f, 0.56f);
 
-    const char* names[clSubStatistics::FIG_COUNT] = {"Played", "Won", "Fewest left",
-                                                     "Current run", "Best run", "Unfinished"};
-    for (int i = 0; i < clSubStatistics::FIG_COUNT; ++i) screen.txtFigures[static_cast<size_t>(i)] = &addFigure(content, names[i], i);
+    const std::pair<const char*, const char*> figures[clSubStatistics::FIG_COUNT] = {
+        {"Played", "Played"}, {"Won", "Won"},          {"Fewest", "Fewest left"},
+        {"Run", "Current run"}, {"BestRun", "Best run"}, {"Unfinished", "Unfinished"}};
+    for (int i = 0; i < clSubStatistics::FIG_COUNT; ++i) {
+        const auto& [name, text] = figures[i];
+        screen.txtFigures[static_cast<size_t>(i)] = &addFigure(content, name, text, i);
+    }
 
     // Games with an assist are counted apart; the star marks them.
     tj::SceneObject& star = addNode(content, "AssistedMark", glm::vec3(-1.82f, 1.3f, -0.05f));
@@ -61,11 +68,12 @@ TJ_TEMPLATE("Menus/SubMenus/SubStatistics", root) {
         const float y = kChartTop - static_cast<float>(i) * kChartStep;
         tj::SceneObject& line = addNode(chart, "Result" + std::to_string(pegs), glm::vec3(0.0f, y, 0.0f));
         // The win stands out in honey.
-        tj::TextLabel& number = addLabel(line, "Pegs", std::to_string(pegs), glm::vec3(kTrackLeft - 0.12f, 0.0f, -0.05f),
-                                         0.21f, pegs == clPlayerRecords::cRESULT_MIN ? kHoney : kCreamSoft);
+        const bool win = pegs == clPlayerRecords::cRESULT_MIN;
+        tj::TextLabel& number = addLabel(line, "Pegs", std::to_string(pegs),
+                                         glm::vec3(kTrackLeft - 0.12f, 0.0f, -0.05f), 0.21f, win ? kHoney : kCreamSoft);
         number.anchor = tj::TextAnchor::MiddleRight;
         number.alignment = tj::TextAlignment::Right;
-        number.bold = pegs == clPlayerRecords::cRESULT_MIN;
+        number.bold = win;
         tj::SceneObject& track = addNode(line, "Track", glm::vec3(kTrackLeft + kTrackWidth * 0.5f, 0.0f, -0.02f));
         addSprite(track, "screen_chart_track", glm::vec2(kTrackWidth, 0.2f), glm::vec4(0.12f, 0.06f, 0.02f, 0.9f));
         tj::SceneObject& barNode = addNode(line, "Bar", glm::vec3(kTrackLeft + kBarInset, 0.0f, -0.04f));
