@@ -50,6 +50,18 @@ const Records& records() {
     return *r;
 }
 
+// The plain figures, in the screen's order.
+struct Figures {
+    int played, won, best, run, bestRun;
+    bool operator==(const Figures&) const = default;
+};
+void expectFigures(const Figures& aExpected) {
+    const Records::Statistics& s = records().statistics();
+    const Figures held{s.gamesPlayed, s.gamesWon, s.bestResult, s.currentRun, s.bestRun};
+    EXPECT_EQ(held, aExpected) << "played " << held.played << ", won " << held.won << ", fewest " << held.best
+                               << ", run " << held.run << ", best run " << held.bestRun;
+}
+
 // The texts the last frame drew, by the name of the label's object.
 std::multimap<std::string, std::string> drawnTexts(const tj::World& aWorld) {
     std::multimap<std::string, std::string> out;
@@ -112,15 +124,8 @@ TEST(PlayedGames, WinLossAndLeavingMoveTheStatistics) {
         ASSERT_TRUE(s.atScreen(Menus::SUB_IDX_VICTORY));
         EXPECT_EQ(s.saved("profiles.dat"), profile(false, 1));
         EXPECT_FALSE(s.saved("records.dat").empty());
-        {
-            const Records::Statistics& st = records().statistics();
-            EXPECT_EQ(st.gamesPlayed, 1);
-            EXPECT_EQ(st.gamesWon, 1);
-            EXPECT_EQ(st.bestResult, 1);
-            EXPECT_EQ(st.currentRun, 1);
-            EXPECT_EQ(st.bestRun, 1);
-            EXPECT_EQ(st.resultCount(1), 1);
-        }
+        expectFigures({1, 1, 1, 1, 1});
+        EXPECT_EQ(records().statistics().resultCount(1), 1);
         // The victory triangle's one peg stands where the board's does.
         const clEngine* won = tj::probe::engine();
         ASSERT_NE(won, nullptr);
@@ -147,15 +152,8 @@ TEST(PlayedGames, WinLossAndLeavingMoveTheStatistics) {
         left = tj::probe::engine()->pBallCount;
         ASSERT_GT(left, 1);
         EXPECT_EQ(drawnAt(s.world(), "PegsLeft"), std::to_string(left) + " pegs left");
-        {
-            const Records::Statistics& st = records().statistics();
-            EXPECT_EQ(st.gamesPlayed, 2);
-            EXPECT_EQ(st.gamesWon, 1);
-            EXPECT_EQ(st.bestResult, 1);
-            EXPECT_EQ(st.currentRun, 0);
-            EXPECT_EQ(st.bestRun, 1);
-            EXPECT_EQ(st.resultCount(left), 1);
-        }
+        expectFigures({2, 1, 1, 0, 1});
+        EXPECT_EQ(records().statistics().resultCount(left), 1);
 
         // Left from the pause after a jump: abandoned. Left before any jump:
         // nothing was played.
@@ -226,14 +224,10 @@ TEST(PlayedGames, AnAssistedWinCountsApart) {
     ASSERT_TRUE(s.startGame());
     ASSERT_TRUE(s.playToEnd(true));
     ASSERT_TRUE(s.atScreen(Menus::SUB_IDX_VICTORY));
-    const Records::Statistics& st = records().statistics();
-    EXPECT_EQ(st.gamesPlayed, 1);
-    EXPECT_EQ(st.gamesWon, 1);
-    EXPECT_EQ(st.resultCount(1), 1);
-    EXPECT_EQ(st.assistedPlayed, 1);
-    EXPECT_EQ(st.assistedWon, 1);
-    EXPECT_EQ(st.currentRun, 0);
-    EXPECT_EQ(st.bestRun, 1);
+    expectFigures({1, 1, 1, 0, 1});
+    EXPECT_EQ(records().statistics().resultCount(1), 1);
+    EXPECT_EQ(records().statistics().assistedPlayed, 1);
+    EXPECT_EQ(records().statistics().assistedWon, 1);
 
     ASSERT_TRUE(s.press("NTF_GO_MENU_BTN"));
     ASSERT_TRUE(s.atScreen(Menus::SUB_IDX_MAIN_MENU));

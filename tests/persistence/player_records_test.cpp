@@ -17,6 +17,7 @@
 #include "TestWorld.h"
 #include "persistence/clPlayerRecords.h"
 #include "platform/Application.h"
+#include "platform/BinaryStream.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -38,24 +39,16 @@ struct Fields {
     std::vector<int32_t> results = std::vector<int32_t>(13, 0);
     int32_t assistedPlayed = 0, assistedWon = 0, abandoned = 0;
 
+    // The game's own encoding: bytes, then int32 low byte first.
     Bytes bytes() const {
-        Bytes b{version, undo, solvable, hint, pieces};
-        auto int32 = [&](int32_t v) {
-            for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        };
-        for (int32_t v : {played, won, best, run, bestRun}) int32(v);
-        for (int32_t v : results) int32(v);
-        for (int32_t v : {assistedPlayed, assistedWon, abandoned}) int32(v);
-        return b;
+        tj::BinaryWriter w;
+        for (uint8_t v : {version, undo, solvable, hint, pieces}) w.writeUInt8(v);
+        for (int32_t v : {played, won, best, run, bestRun}) w.writeInt32(v);
+        for (int32_t v : results) w.writeInt32(v);
+        for (int32_t v : {assistedPlayed, assistedWon, abandoned}) w.writeInt32(v);
+        return w.takeBytes();
     }
 };
-
-size_t linesStartingWith(const tjtest::TestWorld& t, const std::string& prefix) {
-    size_t n = 0;
-    for (const auto& line : t.lines())
-        if (line.rfind(prefix, 0) == 0) ++n;
-    return n;
-}
 
 class PlayerRecords : public ::testing::Test {
 protected:
@@ -137,7 +130,7 @@ TEST_F(PlayerRecords, EveryFieldRoundTripsInItsPlace) {
 
     tjtest::TestWorld next;
     Records& again = make(next);
-    EXPECT_EQ(linesStartingWith(next, "clPlayerRecords"), 0u);
+    EXPECT_EQ(next.linesStartingWith("clPlayerRecords"), 0u);
     EXPECT_EQ(again.settings(), (Records::Settings{true, false, true, Records::enPieceSet::Marble}));
     const Records::Statistics& s = again.statistics();
     EXPECT_EQ(s.gamesPlayed, 5);
@@ -255,7 +248,7 @@ TEST_F(PlayerRecords, DamagedFilesGiveTheDefaultsAndStayUntilTheNextSave) {
         store(c.file);
         tjtest::TestWorld t;
         Records& records = make(t);
-        EXPECT_EQ(linesStartingWith(t, kLoadFailure), 1u);
+        EXPECT_EQ(t.linesStartingWith(kLoadFailure), 1u);
         EXPECT_EQ(records.settings(), Records::Settings{});
         EXPECT_EQ(records.statistics(), Records::Statistics{});
         EXPECT_EQ(bytes(), c.file) << "a failed load rewrites nothing";
@@ -288,7 +281,7 @@ TEST_F(PlayerRecords, LaterVersionKeepsItsOwnFields) {
 
     tjtest::TestWorld t;
     Records& records = make(t);
-    EXPECT_EQ(linesStartingWith(t, "clPlayerRecords"), 0u);
+    EXPECT_EQ(t.linesStartingWith("clPlayerRecords"), 0u);
     EXPECT_TRUE(records.settings().assistSolvable);
     EXPECT_EQ(records.settings().pieceSet, Records::enPieceSet::Random);
     EXPECT_EQ(records.statistics().gamesPlayed, 2);
@@ -315,7 +308,7 @@ TEST_F(PlayerRecords, UnusableSaveFolderKeepsTheFiguresInMemory) {
     Records& records = make(t, tmp.str() + "/plainfile");
     records.recordResult(1, false);
     records.recordResult(1, false);
-    EXPECT_EQ(linesStartingWith(t, "clPlayerRecords::mSave -> Exception: "), 2u);
+    EXPECT_EQ(t.linesStartingWith("clPlayerRecords::mSave -> Exception: "), 2u);
     EXPECT_EQ(records.statistics().gamesWon, 2);
     EXPECT_EQ(records.statistics().currentRun, 2);
     EXPECT_EQ(tj::Files::readAllBytes(tmp.str() + "/plainfile"), Bytes{9});
