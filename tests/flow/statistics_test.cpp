@@ -94,6 +94,14 @@ bool jumpOnce(GameSession& s) {
     });
 }
 
+// A game started after the last one's teardown takes its first jump.
+bool newGameTakesInput() {
+    const clGameManager* game = clGameRefs::pGameManager.get();
+    const clEngine* e = tj::probe::engine();
+    return game && game->pPrgCtrl == clGameManager::enPrgCtrl::Game && e &&
+           e->pProcess == clEngine::enProcess::GetSource && e->pPrgCtrl == clEngine::enPrgCtrl::Process;
+}
+
 // From a game in progress, the pause screen's way to the main menu.
 bool leaveFromPause(GameSession& s) {
     s.key(tj::Key::Escape);
@@ -108,9 +116,10 @@ int lastPeg(const clEngine& aEngine) {
     return -1;
 }
 
-// A new player wins, then loses, then leaves a game after a jump and one
-// before any: the figures follow each end, the end screens tell the board,
-// and profiles.dat holds exactly what it held before these records existed.
+// A new player wins, then loses, then leaves games from the pause and with
+// the display's restart, after a jump and before any: the figures follow
+// each end, the end screens tell the board, and profiles.dat holds exactly
+// what it held before these records existed.
 TEST(PlayedGames, WinLossAndLeavingMoveTheStatistics) {
     int left = 0;
     {
@@ -143,10 +152,7 @@ TEST(PlayedGames, WinLossAndLeavingMoveTheStatistics) {
         }
 
         ASSERT_TRUE(s.press("NTF_RETRY_BTN"));
-        ASSERT_TRUE(s.until([] {
-            const clEngine* e = tj::probe::engine();
-            return e && e->pProcess == clEngine::enProcess::GetSource && e->pPrgCtrl == clEngine::enPrgCtrl::Process;
-        }));
+        ASSERT_TRUE(s.until(newGameTakesInput));
         ASSERT_TRUE(s.playToEnd(false));
         ASSERT_TRUE(s.atScreen(Menus::SUB_IDX_GAME_OVER));
         left = tj::probe::engine()->pBallCount;
@@ -158,18 +164,25 @@ TEST(PlayedGames, WinLossAndLeavingMoveTheStatistics) {
         // Left from the pause after a jump: abandoned. Left before any jump:
         // nothing was played.
         ASSERT_TRUE(s.press("NTF_TRY_AGAIN_BTN"));
-        ASSERT_TRUE(s.until([] {
-            const clEngine* e = tj::probe::engine();
-            return e && e->pProcess == clEngine::enProcess::GetSource && e->pPrgCtrl == clEngine::enPrgCtrl::Process;
-        }));
+        ASSERT_TRUE(s.until(newGameTakesInput));
         ASSERT_TRUE(jumpOnce(s));
         ASSERT_TRUE(leaveFromPause(s));
         EXPECT_EQ(records().statistics().abandoned, 1);
         ASSERT_TRUE(s.startGame());
         ASSERT_TRUE(leaveFromPause(s));
         EXPECT_EQ(records().statistics().abandoned, 1);
+        // The display's restart after a jump leaves that game too.
+        ASSERT_TRUE(s.startGame());
+        ASSERT_TRUE(jumpOnce(s));
+        const auto restart = tj::probe::hudButtonOnScreen("BtRestart");
+        ASSERT_TRUE(restart);
+        s.tap(*restart);
+        ASSERT_TRUE(s.until([] { return records().statistics().abandoned == 2; }, 60));
         EXPECT_EQ(records().statistics().gamesPlayed, 2);
-        EXPECT_EQ(s.saved("profiles.dat"), profile(false, 4));
+        ASSERT_TRUE(s.until(newGameTakesInput));
+        ASSERT_TRUE(leaveFromPause(s));
+        EXPECT_EQ(records().statistics().abandoned, 2) << "the new game had no jump";
+        EXPECT_EQ(s.saved("profiles.dat"), profile(false, 6));
     }
 
     // The next run reads them back and the Statistics screen shows them.
@@ -180,7 +193,7 @@ TEST(PlayedGames, WinLossAndLeavingMoveTheStatistics) {
     const tj::World& w = again.world();
     const std::pair<const char*, std::string> figures[] = {
         {"PlayedValue", "2"}, {"WonValue", "1"},     {"FewestValue", "1"},
-        {"RunValue", "0"},    {"BestRunValue", "1"}, {"UnfinishedValue", "1"},
+        {"RunValue", "0"},    {"BestRunValue", "1"}, {"UnfinishedValue", "2"},
     };
     for (const auto& [object, text] : figures) EXPECT_EQ(drawnAt(w, object), text) << object;
     EXPECT_TRUE(drew(w, "No game with an assist yet"));
