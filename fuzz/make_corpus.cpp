@@ -19,6 +19,7 @@
 #include "app/ScriptedInput.h"
 #include "audio/clSoundManager.h"
 #include "core/clGameDefs.h"
+#include "persistence/clPlayerRecords.h"
 #include "persistence/clProfileManager.h"
 #include "platform/BinaryStream.h"
 #include "platform/Texture.h"
@@ -81,6 +82,23 @@ void profiles() {
     store.pData.pRate.pEnabled = false;
     store.mSaveData();
     seed("profile", "saturated", fileBytes(store.pFilePath));
+}
+
+void records() {
+    auto& records = tjfuzz::make<clPlayerRecords>("Managers/PlayerRecords");
+    records.setSettings({true, false, true, clPlayerRecords::enPieceSet::Wood});
+    const Bytes settings = fileBytes(records.pFilePath);
+    seed("records", "settings", settings);
+    seed("records", "short", head(settings, 9));
+    for (int pegs : {1, 1, 4, 13, 1}) records.recordResult(pegs, false);
+    records.recordResult(1, true);
+    records.recordAbandoned();
+    Bytes played = fileBytes(records.pFilePath);
+    seed("records", "played", played);
+    // A later version's: more fields after the known ones.
+    played[0] = 2;
+    played.insert(played.end(), {0x01, 0x02, 0x03});
+    seed("records", "later", played);
 }
 
 void sounds() {
@@ -226,11 +244,12 @@ int main(int argc, char** argv) {
     }
     gOut = argv[1];
     std::error_code ec;
-    for (const char* target : {"profile", "sound", "newsfeed_state", "newsfeed_trailer", "newsfeed_picture",
+    for (const char* target : {"profile", "records", "sound", "newsfeed_state", "newsfeed_trailer", "newsfeed_picture",
                                "scripted_input", "command_line"})
         fs::remove_all(gOut / target, ec);
 
     profiles();
+    records();
     sounds();
     newsfeedState();
     newsfeedPicture();

@@ -3,6 +3,8 @@
 // kept and not echoed.
 
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Input.h"
@@ -22,6 +24,11 @@ struct TestWorld {
     }
     const std::vector<std::string>& lines() const { return world.log().lines(); }
     bool logged(std::string_view line) const { return world.log().contains(line); }
+    size_t linesStartingWith(std::string_view prefix) const {
+        size_t n = 0;
+        for (const auto& line : lines()) n += line.starts_with(prefix) ? 1 : 0;
+        return n;
+    }
 };
 
 }  // namespace tjtest

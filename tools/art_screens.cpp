@@ -118,6 +118,27 @@ Color plaqueAt(vec2 p, float pix) {
     return c;
 }
 
+// The statistics chart: a honey bar, long grain along it, in a groove sunk
+// into the walnut. Stretched along x to the figure it shows, so its ends
+// are only slightly rounded.
+Color chartBarAt(vec2 p, float pix) {
+    const float halfH = 64.0f / 512.0f;
+    auto sd = [halfH](vec2 q) { return sdRoundBox(q, vec2(0.985f, halfH - 0.028f), 0.04f); };
+    return plate(p, pix, sd, kHoneyLight, kHoneyDark, kHoneyRim, 0.5f, 41u, 0.03f, 0.008f);
+}
+
+Color chartTrackAt(vec2 p, float pix) {
+    const float halfH = 64.0f / 512.0f;
+    auto sd = [halfH](vec2 q) { return sdRoundBox(q, vec2(0.985f, halfH - 0.03f), 0.05f); };
+    const float cover = inside(sd(p), pix);
+    if (cover <= 0.0f) return straight(vec3(0.0f), 0.0f);
+    vec3 c = wood(p, kWalnutLight, kWalnutDark, 0.5f, 42u) * 0.62f;
+    // Sunk: the edge facing the light is in shadow.
+    const float lit = bevelLight(p, 0.03f, sd, kLight);
+    c = lit > 0.0f ? glm::mix(c, vec3(0.0f), lit * 0.5f) : glm::mix(c, vec3(0.9f, 0.75f, 0.55f), -lit * 0.3f);
+    return straight(c, cover * 0.9f);
+}
+
 // --- icons: dark brown on the honey plates ------------------------------
 
 float sdSegment(vec2 p, vec2 a, vec2 b) {
@@ -504,6 +525,8 @@ std::vector<ScreenArt> screenArt() {
         {textures::kScreenTutorialBack, 448, 360, rows(2, tutorialBackAt)},
         {textures::kScreenTutorialArc, 352, 100, rows(4, arcAt)},
         {textures::kScreenArrowDown, 96, 96, rows(4, arrowDownAt)},
+        {textures::kScreenChartBar, 512, 64, rows(3, chartBarAt)},
+        {textures::kScreenChartTrack, 512, 64, rows(3, chartTrackAt)},
         {textures::kHudBar, 2640, 484, rows(2, hudBarAt)},  // 12 x 2.2 world units
         {textures::kIconRestart, 128, 128, rows(4, restartIconAt)},
         {textures::kIconPause, 128, 128, rows(4, pauseIconAt)},

@@ -7,6 +7,7 @@
 #include "core/clSelector.h"
 #include "flow/clGameManager.h"
 #include "flow/clMenuCamera.h"
+#include "persistence/clPlayerRecords.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -24,11 +25,22 @@ constexpr clEngine::tGrid cBOARD_TEMPLATE = {{
 
 // The hole left empty at the start: line 2, column 4.
 constexpr int cSTART_EMPTY_ID = 4;
-constexpr int32_t cSTART_BALL_COUNT = 14;
 
 // Holes off the centre column, left half then right half; the centre
 // column (0, 4, 12) keeps its place whatever the screen.
 constexpr std::array<int, 12> cLAYOUT_ORDER = {1, 3, 6, 7, 10, 11, 2, 5, 8, 9, 13, 14};
+
+// The piece set the player chose in the options (set 0 is the marbles, set 1
+// the wooden pegs), or the one drawn when the choice is left to chance.
+int chosenPieceSet(int aDrawn) {
+    const clPlayerRecords* records = clGameRefs::pPlayerRecords.get();
+    switch (records ? records->settings().pieceSet : clPlayerRecords::enPieceSet::Random) {
+        case clPlayerRecords::enPieceSet::Marble: return 0;
+        case clPlayerRecords::enPieceSet::Wood: return 1;
+        case clPlayerRecords::enPieceSet::Random: break;
+    }
+    return aDrawn;
+}
 
 }  // namespace
 
@@ -80,7 +92,10 @@ void clEngine::onUpdate() {
 // --- board and rules ---------------------------------------------------------
 
 void clEngine::mInitiate() {
-    const int setIdx = world().random().range(0, 2);
+    // The set is drawn even when the player chose one, so that a chosen set
+    // leaves the rest of the game's random sequence as it was.
+    const int drawn = world().random().range(0, 2);
+    const int setIdx = chosenPieceSet(drawn);
     pBallCount = cSTART_BALL_COUNT;
     pAvailableSources.clear();
     pSource.mSet(-1, -1, -1);

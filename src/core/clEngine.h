@@ -30,6 +30,8 @@ public:
     static constexpr int32_t cCELL_EMPTY = 0;
     static constexpr int32_t cCELL_FULL = 1;
     static constexpr int32_t cCELL_NONE = 9;
+    // Pegs on the board when a game starts: every hole but one.
+    static constexpr int32_t cSTART_BALL_COUNT = cNUMBER_OF_SELECTORS - 1;
 
     using tGrid = std::array<std::array<int32_t, cNUMBER_MATRIX_COLUMNS>, cNUMBER_MATRIX_LINES>;
 

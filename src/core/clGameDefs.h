@@ -53,6 +53,7 @@ public:
     static inline const std::string cPREFAB_MANAGER_AD_NAME = "AdManager";
     static inline const std::string cPREFAB_MANAGER_NEWS_NAME = "NewsManager";
     static inline const std::string cPREFAB_MANAGER_IAP_NAME = "IAPManager";
+    static inline const std::string cPREFAB_MANAGER_RECORDS_NAME = "PlayerRecords";
     static inline const std::string cPREFAB_HUD_NAME = "HUD";
     static inline const std::string cPREFAB_ENGINE_NAME = "Engine";
 

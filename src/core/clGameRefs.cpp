@@ -5,6 +5,7 @@ std::unique_ptr<clGenericHolder<clMenuCamera>> clGameRefs::pMenuCamera;
 std::unique_ptr<clGenericHolder<clMenuManager>> clGameRefs::pMenuManager;
 tj::Weak<clSoundManager> clGameRefs::pSoundManager;
 tj::Weak<clProfileManager> clGameRefs::pProfileManager;
+tj::Weak<clPlayerRecords> clGameRefs::pPlayerRecords;
 tj::Weak<clIAPManager> clGameRefs::pIAPManager;
 tj::Weak<clGameManager> clGameRefs::pGameManager;
 tj::Weak<clAdManager> clGameRefs::pAdManager;

@@ -18,6 +18,7 @@ class clMenuCamera;
 class clMenuManager;
 class clSoundManager;
 class clProfileManager;
+class clPlayerRecords;
 class clIAPManager;
 class clGameManager;
 class clAdManager;
@@ -35,6 +36,7 @@ public:
     static std::unique_ptr<clGenericHolder<clMenuManager>> pMenuManager;
     static tj::Weak<clSoundManager> pSoundManager;
     static tj::Weak<clProfileManager> pProfileManager;
+    static tj::Weak<clPlayerRecords> pPlayerRecords;
     static tj::Weak<clIAPManager> pIAPManager;
     static tj::Weak<clGameManager> pGameManager;
     static tj::Weak<clAdManager> pAdManager;

@@ -15,6 +15,7 @@
 #include "menus/clMenuManager.h"
 #include "menus/clPopupManager.h"
 #include "messaging/clNotificationCenter.h"
+#include "persistence/clPlayerRecords.h"
 #include "persistence/clProfileManager.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -148,6 +149,9 @@ void clGameManager::mPlayGame() {
         profile->mSetScore(attempt);
         profile->mSaveData();
     }
+    const clPlayerRecords* records = clGameRefs::pPlayerRecords.get();
+    pGameOpen = true;
+    pGameAssisted = records && records->settings().anyAssist();
     mCreateEngine();
     mCreateHUD();
     pPrgCtrl = enPrgCtrl::Start;
@@ -185,6 +189,7 @@ void clGameManager::mStartSequence() {
 // --- the end of a game -----------------------------------------------------------
 
 void clGameManager::mEventPlayerVictory() {
+    mRecordResult(1);
     playSound(clGameDefs::cSOUND_VICTORY);
     mHoldersEnabled(false);
     pPopUpInterID = 0;
@@ -193,12 +198,29 @@ void clGameManager::mEventPlayerVictory() {
 }
 
 void clGameManager::mEventPlayerGameOver() {
+    if (const clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr)
+        mRecordResult(engine->pBallCount);
     if (clAdManager* ads = clGameRefs::pAdManager.get()) ads->mAvaliate();
     playSound(clGameDefs::cSOUND_GAME_OVER);
     mHoldersEnabled(false);
     pPopUpInterID = 0;
     pDelayCounter = 0.0f;
     pPrgCtrl = enPrgCtrl::GameOver;
+}
+
+void clGameManager::mRecordResult(int aPegsLeft) {
+    if (!pGameOpen) return;
+    pGameOpen = false;
+    if (clPlayerRecords* records = clGameRefs::pPlayerRecords.get()) records->recordResult(aPegsLeft, pGameAssisted);
+}
+
+// A game left before its first jump was not played: it counts nothing.
+void clGameManager::mRecordLeftUnfinished() {
+    if (!pGameOpen) return;
+    pGameOpen = false;
+    const clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr;
+    if (!engine || engine->pBallCount >= clEngine::cSTART_BALL_COUNT) return;
+    if (clPlayerRecords* records = clGameRefs::pPlayerRecords.get()) records->recordAbandoned();
 }
 
 void clGameManager::mVictory() {
@@ -276,6 +298,7 @@ void clGameManager::mEventBtMenu() {
         if (clSoundManager* sound = clGameRefs::pSoundManager.get()) sound->mReset();
         playSound(clGameDefs::cSOUND_CLICK_TAP);
     }
+    mRecordLeftUnfinished();
     mStopEngine();
     pPrgCtrl = enPrgCtrl::Reset;
     pResetGame = enResetGame::FadeOut;
@@ -284,6 +307,7 @@ void clGameManager::mEventBtMenu() {
 
 void clGameManager::mEventBtRetry() {
     mSetPause(false);
+    mRecordLeftUnfinished();
     mStopEngine();
     pPrgCtrl = enPrgCtrl::Reset;
     pResetGame = enResetGame::FadeOut;

@@ -79,4 +79,10 @@ private:
     void mRequestGameOverMenu();
     void mStopEngine();
     void mResetStates();
+    // The player's records learn how each game ended, once.
+    void mRecordResult(int aPegsLeft);
+    void mRecordLeftUnfinished();
+
+    bool pGameOpen = false;      // a game started and its end not yet recorded
+    bool pGameAssisted = false;  // an assist was on when it started
 };

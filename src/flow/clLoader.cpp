@@ -7,6 +7,7 @@
 #include "core/clPlayfield.h"
 #include "fader/clScreenFader.h"
 #include "flow/clGameManager.h"
+#include "persistence/clPlayerRecords.h"
 #include "persistence/clProfileManager.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
@@ -97,6 +98,8 @@ void clLoader::mCreateSoundManager() {
 
 void clLoader::mCreateProfileManager() {
     clGameRefs::pProfileManager = createManager<clProfileManager>(clGameDefs::cPREFAB_MANAGER_PROFILE_NAME);
+    // The player's records are read with the profile, before anything asks.
+    clGameRefs::pPlayerRecords = createManager<clPlayerRecords>(clGameDefs::cPREFAB_MANAGER_RECORDS_NAME);
 }
 
 void clLoader::mCreateGameManager() {

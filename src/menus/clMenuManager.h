@@ -61,6 +61,7 @@ public:
     static constexpr int SUB_IDX_VICTORY = 3;
     static constexpr int SUB_IDX_TUTORIAL = 4;
     static constexpr int SUB_IDX_PAUSE = 5;
+    static constexpr int SUB_IDX_STATISTICS = 6;
 
     // Set when the manager is created; reads as null once its object is gone.
     static tj::Weak<clMenuManager> instance;

@@ -24,6 +24,10 @@ void clSubMain::NTF_BTN_OPTIONS() {
     if (clMenuManager* menus = clMenuManager::GetInstance()) menus->RequestMenuIndex(clMenuManager::SUB_IDX_OPTIONS);
 }
 
+void clSubMain::NTF_BTN_STATISTICS() {
+    if (clMenuManager* menus = clMenuManager::GetInstance()) menus->RequestMenuIndex(clMenuManager::SUB_IDX_STATISTICS);
+}
+
 void clSubMain::NTF_BTN_SCORES() { clGameCenterWrapper::pInstance().mShowLeaderboard(); }
 
 void clSubMain::BTN_TWEETER() { world().application().openURL(clServiceSettings::cTWITTER_PAGE_URL); }

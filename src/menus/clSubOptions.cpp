@@ -5,6 +5,7 @@
 #include "core/clGameRefs.h"
 #include "menus/clMenuManager.h"
 #include "menus/clPopupManager.h"
+#include "persistence/clPlayerRecords.h"
 #include "persistence/clProfileManager.h"
 #include "platform/Render.h"
 #include "services/clIAPManager.h"
@@ -49,6 +50,11 @@ clSoundManager* flipSwitch(clSubOptions& aScreen, const stSwitch& aSwitch) {
     return sound;
 }
 
+// Where each assist's flag lives in the settings, in the screen's order.
+constexpr std::array<bool clPlayerRecords::Settings::*, clSubOptions::ASSIST_COUNT> cASSIST_FLAGS = {
+    &clPlayerRecords::Settings::assistUndo, &clPlayerRecords::Settings::assistSolvable,
+    &clPlayerRecords::Settings::assistHint};
+
 }  // namespace
 
 const std::string clSubOptions::cCREDITS_LINE = "Trijump " + clGameDefs::cVERSION + "\nmade with care by the Trijump team";
@@ -57,6 +63,40 @@ void clSubOptions::onStart() {
     if (txtCopyright) txtCopyright->text = cCREDITS_LINE;
     SetSfxState();
     SetMusicState();
+    SetChoicesState();
+}
+
+void clSubOptions::SetChoicesState() {
+    const clPlayerRecords* records = clGameRefs::pPlayerRecords.get();
+    const clPlayerRecords::Settings settings = records ? records->settings() : clPlayerRecords::Settings{};
+    for (size_t i = 0; i < cASSIST_FLAGS.size(); ++i) {
+        const bool on = settings.*cASSIST_FLAGS[i];
+        if (btnAssists[i]) btnAssists[i]->color = on ? choiceColorOnState : choiceColorOffState;
+        if (txtAssists[i]) txtAssists[i]->text = on ? "On" : "Off";
+    }
+    for (size_t i = 0; i < btnPieces.size(); ++i)
+        if (btnPieces[i])
+            btnPieces[i]->color =
+                static_cast<size_t>(settings.pieceSet) == i ? choiceColorOnState : choiceColorOffState;
+}
+
+void clSubOptions::mFlipAssist(enAssist aAssist) {
+    clPlayerRecords* records = clGameRefs::pPlayerRecords.get();
+    if (!records) return;
+    clPlayerRecords::Settings settings = records->settings();
+    bool& flag = settings.*cASSIST_FLAGS[static_cast<size_t>(aAssist)];
+    flag = !flag;
+    records->setSettings(settings);
+    SetChoicesState();
+}
+
+void clSubOptions::mChoosePieces(clPlayerRecords::enPieceSet aSet) {
+    clPlayerRecords* records = clGameRefs::pPlayerRecords.get();
+    if (!records) return;
+    clPlayerRecords::Settings settings = records->settings();
+    settings.pieceSet = aSet;
+    records->setSettings(settings);
+    SetChoicesState();
 }
 
 void clSubOptions::SetSfxState() { showSwitch(*this, cSOUND_SWITCH); }

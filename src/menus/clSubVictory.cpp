@@ -1,6 +1,10 @@
 #include "menus/clSubVictory.h"
 
+#include <utility>
+
+#include "core/clEngine.h"
 #include "core/clGameData.h"
+#include "core/clGameRefs.h"
 #include "flow/clGameManager.h"
 #include "platform/Render.h"
 #include "util/clAuxFunctions.h"
@@ -17,4 +21,17 @@ std::string clSubVictory::mAttemptsText(int aAttempts) {
 
 void clSubVictory::onStart() {
     if (pAttempts) pAttempts->text = mAttemptsText(clGameData::pProperties.pScore);
+    // The template puts the peg in hole 0; it moves to where the game ended.
+    const clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr;
+    if (!engine) return;
+    for (size_t id = 1; id < pPegs.size(); ++id) {
+        const clEngine::stCell& cell = clEngine::cSEL_MATRIX[id];
+        if (engine->pGameBoard[static_cast<size_t>(cell.pLin)][static_cast<size_t>(cell.pCol)] != clEngine::cCELL_FULL)
+            continue;
+        if (pPegs[0] && pPegs[id]) {
+            std::swap(pPegs[0]->texture, pPegs[id]->texture);
+            std::swap(pPegs[0]->color, pPegs[id]->color);
+        }
+        return;
+    }
 }

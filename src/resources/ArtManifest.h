@@ -43,14 +43,16 @@ inline constexpr std::string_view kScreenStar = "screen_star";
 inline constexpr std::string_view kScreenTutorialBack = "screen_tutorial_back";
 inline constexpr std::string_view kScreenTutorialArc = "screen_tutorial_arc";
 inline constexpr std::string_view kScreenArrowDown = "screen_arrow_down";
+inline constexpr std::string_view kScreenChartBar = "screen_chart_bar";
+inline constexpr std::string_view kScreenChartTrack = "screen_chart_track";
 inline constexpr std::string_view kHudBar = "hud_bar";
 inline constexpr std::string_view kIconRestart = "icon_restart";
 inline constexpr std::string_view kIconPause = "icon_pause";
 inline constexpr std::string_view kSplash = "splash";
-inline constexpr std::array<std::string_view, 15> kScreenArt = {
+inline constexpr std::array<std::string_view, 17> kScreenArt = {
     kScreenButton, kScreenButtonRound, kScreenPanel, kScreenPanelTall, kScreenTitlePlaque, kScreenIconSound,
-    kScreenIconMusic, kScreenStar, kScreenTutorialBack, kScreenTutorialArc, kScreenArrowDown, kHudBar,
-    kIconRestart, kIconPause, kSplash
+    kScreenIconMusic, kScreenStar, kScreenTutorialBack, kScreenTutorialArc, kScreenArrowDown, kScreenChartBar,
+    kScreenChartTrack, kHudBar, kIconRestart, kIconPause, kSplash
 };
 
 // The popups (tools/art_ui.cpp).

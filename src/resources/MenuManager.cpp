@@ -28,7 +28,8 @@ tj::SceneObject& buildMenuManager(tj::World& aWorld) {
     auto& popupManager = popups.addComponent<clPopupManager>();
 
     auto& manager = root.addComponent<clMenuManager>();
-    manager.pSubMenus = {"SubMain", "SubOptions", "SubGameOver", "SubVictory", "SubTutorial", "SubPause"};
+    manager.pSubMenus = {"SubMain",     "SubOptions", "SubGameOver",  "SubVictory",
+                         "SubTutorial", "SubPause",   "SubStatistics"};
     manager.initializationMenuIndex = clMenuManager::SUB_IDX_MAIN_MENU;
     manager.SubMenuShadowPrefab = "Menus/Popups/Shadow";
     manager.pMenuCameraObject = mFindMenuCamera(aWorld);

@@ -476,17 +476,23 @@ TEST_F(Screens, EachScreenHearsItsButtonsOnlyWhileOnShow) {
         std::vector<std::string> names;
         bool shadow;
     };
-    const std::vector<std::string> mainNames = {"BTN_FACEBOOK",    "BTN_TWEETER",   "NTF_BTN_NO_ADS",
-                                                "NTF_BTN_OPTIONS", "NTF_BTN_PLAY",  "NTF_BTN_SCORES",
-                                                "NTF_REMOVE_ADS_BUTTON"};
+    const std::vector<std::string> mainNames = {"BTN_FACEBOOK",       "BTN_TWEETER",    "NTF_BTN_NO_ADS",
+                                                "NTF_BTN_OPTIONS",    "NTF_BTN_PLAY",   "NTF_BTN_SCORES",
+                                                "NTF_BTN_STATISTICS", "NTF_REMOVE_ADS_BUTTON"};
     const Step steps[] = {
         {[this] { return boot(); }, clMenuManager::SUB_IDX_MAIN_MENU, mainNames, false},
         {[this] { return press("NTF_BTN_OPTIONS"); },
          clMenuManager::SUB_IDX_OPTIONS,
-         {"NTF_BACK_BTN_PRESSED", "NTF_MUSIC_BTN", "NTF_RESET_TUTORIAL_BTN", "NTF_RESTORE_PURCHASES_BTN",
-          "NTF_SOUND_BTN"},
+         {"NTF_ASSIST_HINT_BTN", "NTF_ASSIST_SOLVABLE_BTN", "NTF_ASSIST_UNDO_BTN", "NTF_BACK_BTN_PRESSED",
+          "NTF_MUSIC_BTN", "NTF_PIECES_MARBLE_BTN", "NTF_PIECES_RANDOM_BTN", "NTF_PIECES_WOOD_BTN",
+          "NTF_RESET_TUTORIAL_BTN", "NTF_RESTORE_PURCHASES_BTN", "NTF_SOUND_BTN"},
          false},
         {[this] { return press("NTF_BACK_BTN_PRESSED"); }, clMenuManager::SUB_IDX_MAIN_MENU, mainNames, false},
+        {[this] { return press("NTF_BTN_STATISTICS"); },
+         clMenuManager::SUB_IDX_STATISTICS,
+         {"NTF_STATISTICS_BACK_BTN"},
+         false},
+        {[this] { return press("NTF_STATISTICS_BACK_BTN"); }, clMenuManager::SUB_IDX_MAIN_MENU, mainNames, false},
         {[this] { return press("NTF_BTN_PLAY"); }, clMenuManager::SUB_IDX_TUTORIAL, {"NTF_GO_GAME_BTN"}, false},
         {intoGameThen("NTF_GO_GAME_BTN", [] { clNotificationCenter::PostNotification(nullptr, "NTF_PAUSE"); }),
          clMenuManager::SUB_IDX_PAUSE,

@@ -97,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ProfileOversized", "profiles.dat", "clProfileManager::mLoadData", Entry::Oversized},
                       Case{"SoundFifo", "sound.dat", "clSoundManager::mLoadData", Entry::Fifo},
                       Case{"SoundDevZero", "sound.dat", "clSoundManager::mLoadData", Entry::DevZero},
-                      Case{"SoundOversized", "sound.dat", "clSoundManager::mLoadData", Entry::Oversized}),
+                      Case{"SoundOversized", "sound.dat", "clSoundManager::mLoadData", Entry::Oversized},
+                      Case{"RecordsFifo", "records.dat", "clPlayerRecords::mLoad", Entry::Fifo},
+                      Case{"RecordsDevZero", "records.dat", "clPlayerRecords::mLoad", Entry::DevZero},
+                      Case{"RecordsOversized", "records.dat", "clPlayerRecords::mLoad", Entry::Oversized}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -26,6 +26,7 @@
 
 #include "TestWorld.h"
 #include "audio/clSoundManager.h"
+#include "persistence/clPlayerRecords.h"
 #include "persistence/clProfileManager.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
@@ -68,6 +69,8 @@ std::vector<std::string> entries(const fs::path& dir) {
 bool isTemporary(const std::string& name) { return name.find(".tmp-") != std::string::npos; }
 
 const std::vector<std::string> kOnlyTheFiles{"profiles.dat", "sound.dat"};
+// A played game adds the player's records.
+const std::vector<std::string> kTheGameFiles{"profiles.dat", "records.dat", "sound.dat"};
 
 // The next run after a kill, as far as the files go: both managers made as
 // the game makes them (a missing file is written with the defaults), each
@@ -78,7 +81,8 @@ struct NextRun {
     clSoundManager* sound = nullptr;
 
     NextRun(const fs::path& dir, const std::string& when) {
-        for (const auto& [name, size] : {std::pair<const char*, uintmax_t>{"profiles.dat", 16}, {"sound.dat", 2}}) {
+        for (const auto& [name, size] :
+             {std::pair<const char*, uintmax_t>{"profiles.dat", 16}, {"sound.dat", 2}, {"records.dat", 89}}) {
             if (fs::exists(dir / name)) {
                 EXPECT_EQ(fs::file_size(dir / name), size) << name << " " << when;
             }
@@ -97,6 +101,10 @@ struct NextRun {
         sound->mInitiate();
         EXPECT_FALSE(loggedStartingWith(t, "clProfileManager::mLoadData -> Exception: ")) << when;
         EXPECT_FALSE(loggedStartingWith(t, "clSoundManager::mLoadData -> Exception: ")) << when;
+        if (fs::exists(dir / "records.dat")) {
+            EXPECT_NE(make<clPlayerRecords>(t, dir, "Managers/PlayerRecords"), nullptr);
+            EXPECT_FALSE(loggedStartingWith(t, "clPlayerRecords::mLoad -> Exception: ")) << when;
+        }
     }
     bool ok() const { return store && sound; }
     // The saves that clear what a killed writer left.
@@ -241,7 +249,8 @@ TEST(KillWhileSaving, TheGameKilledAnywhereInARunKeepsItsFilesWhole) {
         EXPECT_GE(next.store->pData.pProperties.pScore, lastScore) << when;
         lastScore = next.store->pData.pProperties.pScore;
         next.save();
-        EXPECT_EQ(entries(save), kOnlyTheFiles) << when;
+        // The first run ended its game, so the records are there from then on.
+        EXPECT_EQ(entries(save), kTheGameFiles) << when;
     }
 
     // And the game goes on from what the kills left.
@@ -249,7 +258,7 @@ TEST(KillWhileSaving, TheGameKilledAnywhereInARunKeepsItsFilesWhole) {
     ASSERT_GT(last, 0);
     const int lastStatus = waitFor(last);
     ASSERT_TRUE(exitedFine(lastStatus)) << "status " << lastStatus;
-    EXPECT_EQ(entries(save), kOnlyTheFiles);
+    EXPECT_EQ(entries(save), kTheGameFiles);
     NextRun after(save, "after the last run");
     ASSERT_TRUE(after.ok());
     EXPECT_EQ(after.store->pData.pProperties.pScore, lastScore + 1);

@@ -43,13 +43,6 @@ Bytes profileBytes(int32_t version, uint8_t tutorial, int32_t score, uint8_t ena
     return b;
 }
 
-size_t linesStartingWith(const tjtest::TestWorld& t, const std::string& prefix) {
-    size_t n = 0;
-    for (const auto& line : t.lines())
-        if (line.rfind(prefix, 0) == 0) ++n;
-    return n;
-}
-
 // One fresh save folder per test (tests run in parallel processes).
 class ProfileManager : public ::testing::Test {
 protected:
@@ -322,7 +315,7 @@ TEST_F(ProfileManager, UnusableSaveFolderLeavesTheRecordInMemory) {
         t.step(10);
         EXPECT_FALSE(store.mGetTutorial());
         EXPECT_EQ(store.mGetScore(), 1);
-        EXPECT_EQ(linesStartingWith(t, kSaveFailure), t.lines().size());
+        EXPECT_EQ(t.linesStartingWith(kSaveFailure), t.lines().size());
         EXPECT_FALSE(fs::exists(folder + "/profiles.dat"));
     }
     EXPECT_EQ(tj::Files::readAllBytes(dir + "/plainfile"), Bytes{9});

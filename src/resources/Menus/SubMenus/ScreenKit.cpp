@@ -143,7 +143,9 @@ void addBackdrop(tj::SceneObject& aRoot) {
     if (sprite.texture) sprite.color = glm::vec4(0.78f, 0.74f, 0.70f, 1.0f);
 }
 
-void addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSize, unsigned aFullHoles) {
+std::array<tj::SpriteRenderer*, 15> addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSize,
+                                                   unsigned aFullHoles) {
+    std::array<tj::SpriteRenderer*, 15> sprites{};
     tj::SceneObject& o = addNode(aParent, "Pegs", aPosition);
     const float rowStep = aPegSize * 0.866f;
     int id = 0;
@@ -153,9 +155,11 @@ void addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSiz
             const float y = (2.0f - static_cast<float>(row)) * rowStep;
             tj::SceneObject& peg = addNode(o, "Peg" + std::to_string(id), glm::vec3(x, y, -0.01f));
             const bool empty = (aFullHoles & (1u << id)) == 0;
-            addSprite(peg, empty ? "set1_empty_idle" : "set1_full_idle", glm::vec2(aPegSize * 0.92f),
-                      empty ? glm::vec4(0.22f, 0.14f, 0.08f, 1.0f) : glm::vec4(0.86f, 0.66f, 0.36f, 1.0f));
+            sprites[static_cast<size_t>(id)] =
+                &addSprite(peg, empty ? "set1_empty_idle" : "set1_full_idle", glm::vec2(aPegSize * 0.92f),
+                           empty ? glm::vec4(0.22f, 0.14f, 0.08f, 1.0f) : glm::vec4(0.86f, 0.66f, 0.36f, 1.0f));
         }
+    return sprites;
 }
 
 void addTitle(tj::SceneObject& aParent, glm::vec3 aPosition) {

@@ -12,6 +12,7 @@
 // back, panels at the pivot's depth, buttons and labels a little in front.
 // Popups sit several units further in front of all of it.
 
+#include <array>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -103,9 +104,9 @@ void addTitle(tj::SceneObject& aParent, glm::vec3 aPosition);
 // The game's opening: every hole full but the middle of the third row.
 inline constexpr unsigned kOpeningHoles = 0x7FFFu & ~(1u << 4);
 // A triangle of fifteen holes aPegSize apart; bit i of aFullHoles puts a
-// peg in hole i (row by row from the top).
-void addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSize,
-                    unsigned aFullHoles = kOpeningHoles);
+// peg in hole i (row by row from the top). Answers the holes' sprites.
+std::array<tj::SpriteRenderer*, 15> addPegTriangle(tj::SceneObject& aParent, glm::vec3 aPosition, float aPegSize,
+                                                   unsigned aFullHoles = kOpeningHoles);
 // Puts the screen and everything under it on the menu camera's layer.
 void finish(tj::SceneObject& aRoot);
 

@@ -1,5 +1,5 @@
 // "Menus/SubMenus/SubMain": the main screen. The title on its plaque, the
-// big play button (breathing slowly), options, and a row each for the
+// big play button (breathing slowly), options and statistics, and a row each for the
 // services: scores and no-ads, then the two social pages. A service's
 // button is built but left inactive where the service cannot do anything
 // here (no social service, no store, no page address).
@@ -38,8 +38,12 @@ TJ_TEMPLATE("Menus/SubMenus/SubMain", root) {
     addPulse(play);
     addButton(play, "BtnPlay", "NTF_BTN_PLAY", "Play", glm::vec3(0.0f), glm::vec2(3.3f, 1.15f), ButtonLook::Wide,
               0.62f);
-    addButton(content, "BtnOptions", "NTF_BTN_OPTIONS", "Options", glm::vec3(0.0f, -2.5f + lift, 0.0f),
-              glm::vec2(2.9f, 0.85f));
+    // Options and the statistics side by side under Play.
+    const glm::vec2 pairSize(2.05f, 0.8f);
+    addButton(content, "BtnOptions", "NTF_BTN_OPTIONS", "Options", glm::vec3(-1.1f, -2.5f + lift, 0.0f), pairSize,
+              ButtonLook::Wide, 0.36f);
+    addButton(content, "BtnStatistics", "NTF_BTN_STATISTICS", "Statistics", glm::vec3(1.1f, -2.5f + lift, 0.0f),
+              pairSize, ButtonLook::Wide, 0.36f);
 
     const glm::vec2 serviceSize(2.05f, 0.66f);
     tj::SceneObject& android = addNode(content, "AndroidPivot", glm::vec3(0.0f));

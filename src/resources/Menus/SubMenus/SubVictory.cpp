@@ -29,8 +29,9 @@ TJ_TEMPLATE("Menus/SubMenus/SubVictory", root) {
     attempts.lineSpacing = 1.15f;
     screen.pAttempts = &attempts;
 
-    // The goal reached: a single peg left in the triangle.
-    addPegTriangle(content, glm::vec3(0.0f, 0.44f, -0.02f), 0.25f, 1u << 0);
+    // The goal reached: a single peg left in the triangle (the screen puts it
+    // where the game's last peg stands).
+    screen.pPegs = addPegTriangle(content, glm::vec3(0.0f, 0.44f, -0.02f), 0.25f, 1u << 0);
 
     addAgainAndMenu(content, "Retry", "NTF_RETRY_BTN", "Retry", -0.72f, -1.87f);
 
