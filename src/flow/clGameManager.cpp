@@ -148,6 +148,7 @@ void clGameManager::mPlayGame() {
         profile->mSetScore(attempt);
         profile->mSaveData();
     }
+    clGameData::pAssists = pAssistSettings;
     mCreateEngine();
     mCreateHUD();
     pPrgCtrl = enPrgCtrl::Start;
@@ -184,7 +185,13 @@ void clGameManager::mStartSequence() {
 
 // --- the end of a game -----------------------------------------------------------
 
+void clGameManager::mGameEnded(bool aWon) {
+    const clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr;
+    clGameData::pGameEnd = {aWon, engine ? engine->pBallCount : 0, clGameData::pAssists.mAny()};
+}
+
 void clGameManager::mEventPlayerVictory() {
+    mGameEnded(true);
     playSound(clGameDefs::cSOUND_VICTORY);
     mHoldersEnabled(false);
     pPopUpInterID = 0;
@@ -193,6 +200,7 @@ void clGameManager::mEventPlayerVictory() {
 }
 
 void clGameManager::mEventPlayerGameOver() {
+    mGameEnded(false);
     if (clAdManager* ads = clGameRefs::pAdManager.get()) ads->mAvaliate();
     playSound(clGameDefs::cSOUND_GAME_OVER);
     mHoldersEnabled(false);
