@@ -142,6 +142,7 @@ void clSelector::mShowWinMark(bool aShown) {
 
 void clSelector::mFlashHint(float aSeconds) {
     pHintTime = aSeconds;
+    pHintElapsed = 0.0f;
     mFXHint();
 }
 
@@ -305,10 +306,11 @@ void clSelector::mFXHint() {
         if (pHintFlash->activeSelf()) pHintFlash->setActive(false);
         return;
     }
-    // A blink every 0.4 s, lit for two thirds of it; it stands still while
-    // the game is paused.
+    // Lit at once, then a blink every 0.4 s; it stands still while the game
+    // is paused.
     const float period = 0.4f;
-    pHintFlash->setActive(std::fmod(pHintTime, period) > period / 3.0f);
+    pHintFlash->setActive(std::fmod(pHintElapsed, period) < period * 2.0f / 3.0f);
+    pHintElapsed += world().time().deltaTime;
     pHintTime -= world().time().deltaTime;
 }
 

@@ -105,7 +105,8 @@ public:
     // possible, and the flash of a hinted jump's peg and target.
     tj::SceneObject* pWinMark = nullptr;
     tj::SceneObject* pHintFlash = nullptr;
-    float pHintTime = 0.0f;  // seconds of flashing left
+    float pHintTime = 0.0f;     // seconds of flashing left
+    float pHintElapsed = 0.0f;  // and since it began
 
     void onCreate() override;
     void onStart() override;
