@@ -26,6 +26,7 @@
 #include "menus/clMenuManager.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
+#include "support/ChooseAssists.h"
 #include "support/GameSession.h"
 #include "util/clSolver.h"
 
@@ -78,7 +79,7 @@ class Assisted {
 public:
     Assisted(const std::string& name, Assists assists) : s_(name) {
         booted_ = s_.boot();
-        if (booted_) clGameRefs::pGameManager->pAssistSettings = assists;
+        if (booted_) tjtest::chooseAssists(assists);
         started_ = booted_ && s_.startGame();
     }
     bool ready() const { return started_; }
@@ -117,8 +118,8 @@ std::optional<Jump> losingJumpWithMovesLeft(uint32_t board) {
 TEST(Assists, NoneShowsOnANewInstallation) {
     tjtest::GameSession s("off");
     ASSERT_TRUE(s.boot());
-    EXPECT_EQ(clGameRefs::pGameManager->pAssistSettings, Assists{});
     ASSERT_TRUE(s.startGame());
+    EXPECT_EQ(clGameData::pAssists, Assists{});
     const tj::SceneObject& root = hud()->object();
     for (const char* name : {"BtUndo", "BtHint", "Notice"})
         EXPECT_FALSE(root.child(name)->activeInHierarchy()) << name;

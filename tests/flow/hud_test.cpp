@@ -27,6 +27,7 @@
 #include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "support/ChooseAssists.h"
 #include "support/GameSession.h"
 #include "util/clAuxFunctions.h"
 #include "support/TestFont.h"
@@ -206,7 +207,7 @@ TEST_P(HudLayout, AssistsDrawnInsideClearOfTheBoard) {
     clMenuCamera::isIphoneX = false;
     tjtest::GameSession s(std::string("hud-assists-") + c.name, tj::DeviceType::Desktop, false, c.screen);
     ASSERT_TRUE(s.boot());
-    clGameRefs::pGameManager->pAssistSettings = {true, true, true};
+    tjtest::chooseAssists({true, true, true});
     ASSERT_TRUE(s.startGame());
     clHUD* hud = hudOf();
     ASSERT_TRUE(hud);
