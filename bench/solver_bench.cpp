@@ -1,9 +1,13 @@
 // The solver's cost: every complete game from the start position counted
-// (the goal is well under a second), and one winning line found.
+// (the goal is well under a second), one winning line found, and what the
+// assists ask after every jump (the goal: microseconds).
 //
 //   build-release/bench/solver_bench            (or bench/run)
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "util/clSolver.h"
 
@@ -33,6 +37,25 @@ void BM_WinningLineFromStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WinningLineFromStart)->Unit(benchmark::kMicrosecond);
+
+// After a jump the assists ask whether the board can still be won, and
+// which of its jumps keep a win possible (the stars, the hint): here for
+// every board of one winning game in turn.
+void BM_AssistsAfterAJump(benchmark::State& state) {
+    std::vector<uint32_t> boards{clSolver::cSTART_BOARD};
+    for (const clSolver::stJump& jump : clSolver::mWinningLine(clSolver::cSTART_BOARD))
+        boards.push_back(clSolver::mAfter(boards.back(), jump));
+    benchmark::DoNotOptimize(clSolver::mCanWin(clSolver::cSTART_BOARD));  // the table, filled once
+    size_t k = 0;
+    for (auto _ : state) {
+        const uint32_t board = boards[k++ % boards.size()];
+        int keeping = clSolver::mCanWin(board) ? 1 : 0;
+        for (const clSolver::stJump& jump : clSolver::mMoves(board))
+            keeping += clSolver::mCanWin(clSolver::mAfter(board, jump)) ? 1 : 0;
+        benchmark::DoNotOptimize(keeping);
+    }
+}
+BENCHMARK(BM_AssistsAfterAJump)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -339,6 +339,69 @@ Color pauseIconAt(vec2 p, float pix) {
     });
 }
 
+// --- the assists: two more icons, the sign by the pegs, the notice -------
+
+// An arrow that turns back: its head points left, its shaft bends round
+// below like a hook.
+Color undoIconAt(vec2 p, float pix) {
+    return iconDisc(p, pix, [](vec2 q) {
+        constexpr float kWidth = 0.075f;
+        const vec2 centre(0.08f, 0.07f);
+        constexpr float kR = 0.22f;
+        float d = sdSegment(q, vec2(-0.28f, -0.15f), vec2(centre.x, -0.15f)) - kWidth;
+        if (q.x >= centre.x)
+            d = std::min(d, std::abs(glm::length(q - centre) - kR) - kWidth);
+        d = std::min(d, sdSegment(q, vec2(centre.x, centre.y + kR), vec2(-0.14f, centre.y + kR)) - kWidth);
+        const vec2 head[3] = {vec2(-0.48f, -0.15f), vec2(-0.24f, -0.39f), vec2(-0.24f, 0.09f)};
+        return std::min(d, sdConvex(q, head) - 0.01f);
+    });
+}
+
+// A light bulb: its glass, a neck and the screw below.
+Color hintIconAt(vec2 p, float pix) {
+    return iconDisc(p, pix, [](vec2 q) {
+        float d = sdCircle(q - vec2(0.0f, -0.12f), 0.25f);
+        const vec2 neck[4] = {vec2(-0.15f, 0.02f), vec2(0.15f, 0.02f), vec2(0.1f, 0.2f), vec2(-0.1f, 0.2f)};
+        d = std::min(d, sdConvex(q, neck));
+        d = std::min(d, sdRoundBox(q - vec2(0.0f, 0.26f), vec2(0.1f, 0.035f), 0.02f));
+        d = std::min(d, sdRoundBox(q - vec2(0.0f, 0.34f), vec2(0.07f, 0.03f), 0.02f));
+        // The glass's shine, cut out of the ink.
+        const float shine = sdSegment(q, vec2(-0.13f, -0.17f), vec2(-0.06f, -0.26f)) - 0.035f;
+        return std::max(d, -shine);
+    });
+}
+
+// A small disc, green with a tick while a win is possible, brick red with a
+// cross when not: told apart by the mark as much as by the colour.
+template <class Mark>
+Color signAt(vec2 p, float pix, vec3 light, vec3 dark, vec3 rim, uint32_t seed, const Mark& markSd) {
+    auto sd = [](vec2 q) { return sdCircle(q, 0.86f); };
+    Color c = plate(p, pix, sd, light, dark, rim, 0.4f, seed, 0.14f, 0.05f);
+    return over(c, straight(vec3(1.0f, 0.97f, 0.88f), inside(markSd(p), pix)));
+}
+
+Color signCanWinAt(vec2 p, float pix) {
+    return signAt(p, pix, vec3(0.50f, 0.80f, 0.36f), vec3(0.22f, 0.52f, 0.20f), vec3(0.07f, 0.24f, 0.07f), 71u,
+                  [](vec2 q) {
+                      return std::min(sdSegment(q, vec2(-0.38f, 0.02f), vec2(-0.1f, 0.3f)),
+                                      sdSegment(q, vec2(-0.1f, 0.3f), vec2(0.4f, -0.3f))) -
+                             0.11f;
+                  });
+}
+
+Color signNoWinAt(vec2 p, float pix) {
+    return signAt(p, pix, vec3(0.86f, 0.36f, 0.26f), vec3(0.60f, 0.16f, 0.12f), vec3(0.28f, 0.06f, 0.04f), 72u,
+                  [](vec2 q) {
+                      return std::min(sdSegment(q, vec2(-0.3f, -0.3f), vec2(0.3f, 0.3f)),
+                                      sdSegment(q, vec2(0.3f, -0.3f), vec2(-0.3f, 0.3f))) -
+                             0.1f;
+                  });
+}
+
+// The notice's plaque: the panels' walnut and inlay, five times as wide as
+// it is tall.
+Color noticeAt(vec2 p, float pix) { return panelWith(p, pix, 128.0f / 640.0f, 73u); }
+
 // --- the boot splash ----------------------------------------------------
 
 // A line of text as a distance field (pixels, positive inside), from the
@@ -530,6 +593,11 @@ std::vector<ScreenArt> screenArt() {
         {textures::kHudBar, 2640, 484, rows(2, hudBarAt)},  // 12 x 2.2 world units
         {textures::kIconRestart, 128, 128, rows(4, restartIconAt)},
         {textures::kIconPause, 128, 128, rows(4, pauseIconAt)},
+        {textures::kIconUndo, 128, 128, rows(4, undoIconAt)},
+        {textures::kIconHint, 128, 128, rows(4, hintIconAt)},
+        {textures::kHudSignCanWin, 96, 96, rows(4, signCanWinAt)},
+        {textures::kHudSignNoWin, 96, 96, rows(4, signNoWinAt)},
+        {textures::kHudNotice, 640, 128, rows(2, noticeAt)},
         {textures::kSplash, kSplashWidth, kSplashHeight,
          rows(2, [words](vec2 p, float pix) { return splashAt(p, pix, *words); })},
     };

@@ -20,15 +20,7 @@ clEngine* engine() {
     return clGameRefs::pEngine && clGameRefs::pEngine->pScript ? clGameRefs::pEngine->pScript : nullptr;
 }
 
-uint32_t board(const clEngine& engine) {
-    uint32_t bits = 0;
-    for (int id = 0; id < clEngine::cNUMBER_OF_SELECTORS; ++id) {
-        const auto& cell = clEngine::cSEL_MATRIX[static_cast<size_t>(id)];
-        if (engine.pGameBoard[static_cast<size_t>(cell.pLin)][static_cast<size_t>(cell.pCol)] == clEngine::cCELL_FULL)
-            bits |= 1u << id;
-    }
-    return bits;
-}
+uint32_t board(const clEngine& engine) { return engine.mBoardMask(); }
 
 std::optional<glm::vec2> holeOnScreen(int hole) {
     clEngine* e = engine();

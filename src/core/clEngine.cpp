@@ -69,6 +69,7 @@ void clEngine::onCreate() {
         s->pJumpOver.reserve(6);
     }
     pAvailableSources.reserve(cNUMBER_OF_SELECTORS);
+    pHistory.reserve(cSTART_BALL_COUNT);
 }
 
 void clEngine::onStart() {
@@ -83,6 +84,7 @@ void clEngine::onUpdate() {
     pDeltaTime = world().time().deltaTime;
     if (pPrgCtrl == enPrgCtrl::Process) {
         mProcess();
+        mRunPending();
     } else if (pPrgCtrl == enPrgCtrl::Initialize) {
         mSetInput(true);
         pPrgCtrl = enPrgCtrl::Process;
@@ -107,6 +109,8 @@ void clEngine::mInitiate() {
     mShowParticlesSource(true);
     if (clSelector* s = mSelector(cSTART_EMPTY_ID)) s->mInitiate(false);
     pProcess = enProcess::GetSource;
+    pHistory.clear();
+    mShowWinMarks();
 }
 
 int32_t clEngine::mCell(const stCell& aCell) const {
@@ -156,6 +160,7 @@ bool clEngine::mIsSelectionValid(int aID, int aLin, int aCol) {
                 pProcess = enProcess::GetTarget;
                 mShowParticlesSource(false);
                 mShowParticlesTarget(true);
+                mShowWinMarks();
                 mSetInput(true);
                 return true;
             }
@@ -169,6 +174,8 @@ bool clEngine::mIsSelectionValid(int aID, int aLin, int aCol) {
                 pTarget.pJumpOver.push_back(pSource.pJumpOver[k]);
                 pMove.pCtrl = enMoveCtrl::Animation;
                 pProcess = enProcess::DoMove;
+                mShowWinMarks();
+                mStopHint();
                 return true;
             }
             pTarget.mSet(-1, -1, -1);
@@ -185,6 +192,7 @@ void clEngine::mUnSelector(int aID, int aLin, int aCol) {
     pSource.mSet(-1, -1, -1);
     mShowParticlesTarget(false);
     mShowParticlesSource(true);
+    mShowWinMarks();
 }
 
 // --- turn processing ---------------------------------------------------------
@@ -259,7 +267,9 @@ void clEngine::mDoMoveFinalize() {
     if (!source || !target || pTarget.pJumpOver.empty()) return;
     source->mSetPiecePosition(glm::vec3(pMove.pSourcePos.x, pMove.pSourcePos.y, 0.0f));
     const stCell over = pTarget.pJumpOver[0];
-    clSelector* jumped = mSelector(mSelectorAt(over));
+    const int jumpedID = mSelectorAt(over);
+    clSelector* jumped = mSelector(jumpedID);
+    pHistory.push_back({pSource.pID, jumpedID, pTarget.pID});
 
     pGameBoard[pSource.pLin][pSource.pCol] = cCELL_EMPTY;
     pGameBoard[over.pLin][over.pCol] = cCELL_EMPTY;
@@ -293,6 +303,7 @@ void clEngine::mEvaluateAction() {
     if (!pAvailableSources.empty()) {
         pProcess = enProcess::GetSource;
         mShowParticlesSource(true);
+        mShowWinMarks();
         mSetInput(true);
         return;
     }
@@ -332,6 +343,117 @@ void clEngine::mSetScreenPositions() {
         glm::vec3& scale = pGrid->transform().localScale;
         scale = glm::vec3(s * pLayout.pGridScaleX / k, 1.0f, 1.0f);
     }
+}
+
+// --- assists -----------------------------------------------------------------
+
+uint32_t clEngine::mBoardMask() const {
+    uint32_t bits = 0;
+    for (int id = 0; id < cNUMBER_OF_SELECTORS; ++id)
+        if (mCell(cSEL_MATRIX[static_cast<size_t>(id)]) == cCELL_FULL) bits |= 1u << id;
+    return bits;
+}
+
+bool clEngine::mTakesInput() const {
+    if (!pEnabled || pPrgCtrl != enPrgCtrl::Process) return false;
+    if (pProcess != enProcess::GetSource && pProcess != enProcess::GetTarget) return false;
+    // A refusal turns every hole's input off until its feedback ends.
+    for (const clSelector* s : pSelectors)
+        if (s && !s->pEnabled) return false;
+    return true;
+}
+
+void clEngine::mRequestUndo() {
+    ++pUndoPending;
+    if (pPrgCtrl == enPrgCtrl::Process) mRunPending();
+}
+
+void clEngine::mRequestHint() {
+    pHintPending = true;
+    if (pPrgCtrl == enPrgCtrl::Process) mRunPending();
+}
+
+void clEngine::mRunPending() {
+    if (!mTakesInput()) return;
+    // Never more undos than jumps made: the start position stays.
+    for (; pUndoPending > 0; --pUndoPending) mUndo();
+    if (pHintPending) {
+        pHintPending = false;
+        mShowHint();
+    }
+}
+
+void clEngine::mUndo() {
+    if (pHistory.empty()) return;
+    // A chosen peg is put down first, still.
+    if (pProcess == enProcess::GetTarget)
+        if (clSelector* s = mSelector(pSource.pID)) {
+            s->mRotationStop();
+            s->mInitiate(true);
+        }
+    const clSolver::stJump jump = pHistory.back();
+    pHistory.pop_back();
+    mStopHint();
+    const auto put = [this](int aID, bool aFull) {
+        const stCell cell = cSEL_MATRIX[static_cast<size_t>(aID)];
+        pGameBoard[static_cast<size_t>(cell.pLin)][static_cast<size_t>(cell.pCol)] = aFull ? cCELL_FULL : cCELL_EMPTY;
+        if (clSelector* s = mSelector(aID)) s->mInitiate(aFull);
+    };
+    put(jump.pFrom, true);
+    put(jump.pOver, true);
+    put(jump.pTo, false);
+    pBallCount += 1;
+    pSource.mSet(-1, -1, -1);
+    pTarget.mSet(-1, -1, -1);
+    mShowParticlesSource(false);
+    mGetAvailableMoves();
+    pProcess = enProcess::GetSource;
+    mShowParticlesSource(true);
+    mShowWinMarks();
+    mSetInput(true);
+    if (clSoundManager* sound = clGameRefs::pSoundManager.get()) sound->mPlaySound(clGameDefs::cSOUND_SELECT_OFF);
+}
+
+void clEngine::mShowHint() {
+    const uint32_t board = mBoardMask();
+    stHint hint;
+    hint.pSerial = pHint.pSerial + 1;
+    // The chosen peg's own winning jump first, if it has one.
+    for (const clSolver::stJump& jump : clSolver::mMoves(board)) {
+        if (!clSolver::mCanWin(clSolver::mAfter(board, jump))) continue;
+        const bool chosen = pProcess == enProcess::GetTarget && jump.pFrom == pSource.pID;
+        if (!hint.pFound || chosen) {
+            hint.pFound = true;
+            hint.pJump = jump;
+        }
+        if (chosen) break;
+    }
+    pHint = hint;
+    if (!hint.pFound) return;
+    for (const int id : {hint.pJump.pFrom, hint.pJump.pTo})
+        if (clSelector* s = mSelector(id)) s->mFlashHint(cHINT_FLASH_TIME);
+}
+
+void clEngine::mStopHint() {
+    for (clSelector* s : pSelectors)
+        if (s) s->mFlashHint(0.0f);
+}
+
+void clEngine::mShowWinMarks() {
+    std::array<bool, cNUMBER_OF_SELECTORS> marked{};
+    const bool choosing = pProcess == enProcess::GetSource || pProcess == enProcess::GetTarget;
+    if (clGameData::pAssists.pSolvable && choosing) {
+        const uint32_t board = mBoardMask();
+        for (const clSolver::stJump& jump : clSolver::mMoves(board)) {
+            if (!clSolver::mCanWin(clSolver::mAfter(board, jump))) continue;
+            if (pProcess == enProcess::GetSource)
+                marked[static_cast<size_t>(jump.pFrom)] = true;
+            else if (jump.pFrom == pSource.pID)
+                marked[static_cast<size_t>(jump.pTo)] = true;
+        }
+    }
+    for (int id = 0; id < cNUMBER_OF_SELECTORS; ++id)
+        if (clSelector* s = mSelector(id)) s->mShowWinMark(marked[static_cast<size_t>(id)]);
 }
 
 // --- helpers -----------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/Camera.h"
 #include "platform/SceneObject.h"
 #include "platform/Script.h"
+#include "util/clSolver.h"
 
 class clSelector;
 
@@ -102,6 +103,24 @@ public:
     std::array<clSelector*, cNUMBER_OF_SELECTORS> pSelectors{};  // template data, by id
     tj::SceneObject* pGrid = nullptr;                           // template data
 
+    // Assists (clGameData::pAssists). The jumps made this game, oldest
+    // first, to be taken back; undos and a hint asked while the board is
+    // busy (a jump in flight, a refusal showing) wait until it takes input
+    // again, and are dropped when the game ends.
+    std::vector<clSolver::stJump> pHistory;
+    int32_t pUndoPending = 0;
+    bool pHintPending = false;
+    // The last hint given: pSerial counts them; pFound is false when no
+    // jump keeps a win possible.
+    struct stHint {
+        int32_t pSerial = 0;
+        bool pFound = false;
+        clSolver::stJump pJump{-1, -1, -1};
+    };
+    stHint pHint;
+    // Seconds a hinted peg and its target flash.
+    static constexpr float cHINT_FLASH_TIME = 1.6f;
+
     void onCreate() override;
     void onStart() override;
     void onDestroy() override;
@@ -124,6 +143,18 @@ public:
     // Fits the board's spread to the screen's width: at the start, and
     // again when the screen changes size.
     void mSetScreenPositions();
+
+    // The board as the solver reads it: bit id set for a hole with a peg.
+    uint32_t mBoardMask() const;
+    // Whether the pegs on the board can still be brought down to one.
+    bool mCanStillWin() const { return clSolver::mCanWin(mBoardMask()); }
+    // The board waits for the player: a game in play, no jump in flight,
+    // no refusal showing.
+    bool mTakesInput() const;
+    // Take back the last jump, or show one jump that keeps a win possible:
+    // at once when the board takes input, else as soon as it does.
+    void mRequestUndo();
+    void mRequestHint();
 
 private:
     // The jump table, scanned in this order everywhere.
@@ -149,6 +180,14 @@ private:
     void mDoMoveAnimation();
     void mDoMoveFinalize();
     void mEvaluateAction();
+    void mUndo();
+    void mShowHint();
+    void mStopHint();
+    // Marks the pegs (while one is chosen) or the targets of the chosen peg
+    // that keep a win possible, when that assist is on; clears them else.
+    void mShowWinMarks();
+    // Runs the undos and hint that wait, once the board takes input.
+    void mRunPending();
 };
 
 inline const std::array<clEngine::stCell, clEngine::cNUMBER_OF_SELECTORS> clEngine::cSEL_MATRIX = {{

@@ -9,11 +9,14 @@ clGameData::enGameQuality clGameData::pQuality = clGameData::enGameQuality::High
 clGameData::stProperties clGameData::pProperties;
 clGameData::stLocalization clGameData::pLocalization;
 clGameData::stGame clGameData::pGame;
+clGameData::stAssists clGameData::pAssists;
+clGameData::stGameEnd clGameData::pGameEnd;
 
 void clGameData::mReset() {
     pPaused = false;
     pProperties.pScore = 0;
     pGame = stGame{};
+    pAssists = stAssists{};
 }
 
 void clGameData::mInitiate() {

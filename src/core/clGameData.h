@@ -23,6 +23,21 @@ public:
         bool pRated = false;
         bool pPaused = false;
     };
+    // The helps a player may turn on; all off on a new installation. A game
+    // keeps the ones it started with.
+    struct stAssists {
+        bool pUndo = false;      // a button takes back the last jump
+        bool pSolvable = false;  // the bar tells whether a win is still possible
+        bool pHint = false;      // a button shows one jump that keeps a win possible
+        bool mAny() const { return pUndo || pSolvable || pHint; }
+        bool operator==(const stAssists&) const = default;
+    };
+    // How the last game ended, for the records.
+    struct stGameEnd {
+        bool pWon = false;
+        int32_t pPegsLeft = 0;
+        bool pAssisted = false;  // an assist was on during the game
+    };
     struct stLocalization {
         std::string pCountry;
         bool pEurope = false;
@@ -48,9 +63,12 @@ public:
     static stProperties pProperties;
     static stLocalization pLocalization;
     static stGame pGame;
+    // The assists of the game in progress (set at its start).
+    static stAssists pAssists;
+    static stGameEnd pGameEnd;
 
-    // Clears the pause, the attempt number and the game flags; quality and
-    // locale stay.
+    // Clears the pause, the attempt number, the game flags and its assists;
+    // quality, locale and the last game's end stay.
     static void mReset();
     // Reads the device locale (Android only); texts are English everywhere,
     // so the language index is always English.

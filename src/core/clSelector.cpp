@@ -1,5 +1,7 @@
 #include "core/clSelector.h"
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "audio/clSoundManager.h"
@@ -63,6 +65,7 @@ void clSelector::onUpdate() {
     // Feedback runs on while input is off or the game is paused.
     mFadeSelection();
     mFXSelection();
+    mFXHint();
 }
 
 // --- called by the engine ----------------------------------------------------
@@ -131,6 +134,16 @@ void clSelector::mSetPiecePosition(const glm::vec3& aPosition) {
 void clSelector::mRotationStop() {
     if (pTransform) pTransform->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     pRotation.pEnabled = false;
+}
+
+void clSelector::mShowWinMark(bool aShown) {
+    if (pWinMark) pWinMark->setActive(aShown);
+}
+
+void clSelector::mFlashHint(float aSeconds) {
+    pHintTime = aSeconds;
+    pHintElapsed = 0.0f;
+    mFXHint();
 }
 
 // --- own operations ----------------------------------------------------------
@@ -285,6 +298,20 @@ void clSelector::mFXSelection() {
     } else {
         pRotation.pEnabled = false;
     }
+}
+
+void clSelector::mFXHint() {
+    if (!pHintFlash) return;
+    if (pHintTime <= 0.0f) {
+        if (pHintFlash->activeSelf()) pHintFlash->setActive(false);
+        return;
+    }
+    // Lit at once, then a blink every 0.4 s; it stands still while the game
+    // is paused.
+    const float period = 0.4f;
+    pHintFlash->setActive(std::fmod(pHintElapsed, period) < period * 2.0f / 3.0f);
+    pHintElapsed += world().time().deltaTime;
+    pHintTime -= world().time().deltaTime;
 }
 
 // --- helpers -----------------------------------------------------------------

@@ -101,6 +101,12 @@ public:
     // The engine asked for the movable-peg glow; it survives the first
     // frame's warm-up switch-off.
     bool pSourceHighlight = false;
+    // Assists (template data): the mark of a peg or hole that keeps a win
+    // possible, and the flash of a hinted jump's peg and target.
+    tj::SceneObject* pWinMark = nullptr;
+    tj::SceneObject* pHintFlash = nullptr;
+    float pHintTime = 0.0f;     // seconds of flashing left
+    float pHintElapsed = 0.0f;  // and since it began
 
     void onCreate() override;
     void onStart() override;
@@ -117,6 +123,9 @@ public:
     glm::vec3 mGetPiecePosition() const;
     void mSetPiecePosition(const glm::vec3& aPosition);
     void mRotationStop();
+    void mShowWinMark(bool aShown);
+    // Flashes the hole for aSeconds of game time.
+    void mFlashHint(float aSeconds);
 
     void mSetCollider(bool aEnabled);
     void mSetPosition(const glm::vec3& aPosition);
@@ -137,6 +146,7 @@ private:
     void mInvalidSelection();
     void mFadeSelection();
     void mFXSelection();
+    void mFXHint();
 
     // The current set, its flying peg and one of its looks; null for what
     // the template lacks.

@@ -150,8 +150,14 @@ void clGameManager::mPlayGame() {
         profile->mSaveData();
     }
     const clPlayerRecords* records = clGameRefs::pPlayerRecords.get();
+    if (records) {
+        const clPlayerRecords::Settings& chosen = records->settings();
+        pAssistSettings = {chosen.assistUndo, chosen.assistSolvable, chosen.assistHint};
+    }
+    // A game keeps the assists it started with.
+    clGameData::pAssists = pAssistSettings;
     pGameOpen = true;
-    pGameAssisted = records && records->settings().anyAssist();
+    pGameAssisted = clGameData::pAssists.mAny();
     mCreateEngine();
     mCreateHUD();
     pPrgCtrl = enPrgCtrl::Start;
@@ -188,7 +194,13 @@ void clGameManager::mStartSequence() {
 
 // --- the end of a game -----------------------------------------------------------
 
+void clGameManager::mGameEnded(bool aWon) {
+    const clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr;
+    clGameData::pGameEnd = {aWon, engine ? engine->pBallCount : 0, clGameData::pAssists.mAny()};
+}
+
 void clGameManager::mEventPlayerVictory() {
+    mGameEnded(true);
     mRecordResult(1);
     playSound(clGameDefs::cSOUND_VICTORY);
     mHoldersEnabled(false);
@@ -198,6 +210,7 @@ void clGameManager::mEventPlayerVictory() {
 }
 
 void clGameManager::mEventPlayerGameOver() {
+    mGameEnded(false);
     if (const clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr)
         mRecordResult(engine->pBallCount);
     if (clAdManager* ads = clGameRefs::pAdManager.get()) ads->mAvaliate();

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "core/clGameData.h"
 #include "messaging/clNotification.h"
 #include "platform/Script.h"
 
@@ -37,6 +38,9 @@ public:
     float pDeltaTime = 0.0f;
     bool pPaused = false;
     int32_t pPopUpInterID = 0;
+    // The assists chosen in Options, taken by every game at its start: the
+    // one place where they come in.
+    clGameData::stAssists pAssistSettings;
 
     void onCreate() override;
     void onStart() override;
@@ -78,6 +82,9 @@ private:
     void mGameOver();
     void mRequestGameOverMenu();
     void mStopEngine();
+    // The one place where a game's end goes out: won or lost, the pegs
+    // left, and whether an assist was on.
+    void mGameEnded(bool aWon);
     void mResetStates();
     // The player's records learn how each game ended, once.
     void mRecordResult(int aPegsLeft);

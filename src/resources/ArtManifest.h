@@ -48,11 +48,19 @@ inline constexpr std::string_view kScreenChartTrack = "screen_chart_track";
 inline constexpr std::string_view kHudBar = "hud_bar";
 inline constexpr std::string_view kIconRestart = "icon_restart";
 inline constexpr std::string_view kIconPause = "icon_pause";
+// The assists: their two buttons, the sign of whether a win is still
+// possible, and the plaque of the display's notice.
+inline constexpr std::string_view kIconUndo = "icon_undo";
+inline constexpr std::string_view kIconHint = "icon_hint";
+inline constexpr std::string_view kHudSignCanWin = "hud_sign_can_win";
+inline constexpr std::string_view kHudSignNoWin = "hud_sign_no_win";
+inline constexpr std::string_view kHudNotice = "hud_notice";
 inline constexpr std::string_view kSplash = "splash";
-inline constexpr std::array<std::string_view, 17> kScreenArt = {
+inline constexpr std::array<std::string_view, 22> kScreenArt = {
     kScreenButton, kScreenButtonRound, kScreenPanel, kScreenPanelTall, kScreenTitlePlaque, kScreenIconSound,
     kScreenIconMusic, kScreenStar, kScreenTutorialBack, kScreenTutorialArc, kScreenArrowDown, kScreenChartBar,
-    kScreenChartTrack, kHudBar, kIconRestart, kIconPause, kSplash
+    kScreenChartTrack, kHudBar, kIconRestart, kIconPause, kIconUndo, kIconHint, kHudSignCanWin, kHudSignNoWin,
+    kHudNotice, kSplash
 };
 
 // The popups (tools/art_ui.cpp).

@@ -8,9 +8,10 @@
 //
 // Drawing order (all on the default sorting layer): board, grid, the empty
 // hole under every look, the glow of a movable peg (behind its peg), the
-// looks, the glow of a reachable hole (just in front of the looks), and the
-// flying peg in front of all of them (the engine moves it to z = -0.1
-// during a jump).
+// looks, the glow of a reachable hole (just in front of the looks), the
+// assists' hint ring and win mark (never shown during a jump), and the
+// flying peg in front of the looks (the engine moves it to z = -0.1 during
+// a jump).
 //
 // Until the generated art exists every sprite falls back to a flat colour,
 // chosen so that the board stays readable.
@@ -47,6 +48,8 @@ constexpr glm::vec2 cCOLLIDER_SIZE{0.88f, 1.2f};
 
 constexpr float cTARGET_GLOW_DEPTH = -0.05f;
 constexpr float cINVALID_LOOK_DEPTH = -0.01f;
+constexpr float cHINT_FLASH_DEPTH = -0.06f;
+constexpr float cWIN_MARK_DEPTH = -0.07f;
 
 constexpr int cORDER_BOARD = -20;
 constexpr int cORDER_GRID = -10;
@@ -97,6 +100,7 @@ struct stArt {
     tj::TextureRef pGrid;
     tj::TextureRef pHighlight;
     tj::TextureRef pHighlightTarget;
+    tj::TextureRef pWinMark;
     std::array<std::array<tj::TextureRef, 6>, 2> pLooks;
 
     stArt() {
@@ -106,6 +110,7 @@ struct stArt {
         pGrid = load(textures::kGrid);
         pHighlight = load(textures::kHighlight);
         pHighlightTarget = load(textures::kHighlightTarget);
+        pWinMark = load(textures::kScreenStar);
         for (size_t set = 0; set < 2; ++set)
             for (size_t look = 0; look < cLOOKS.size(); ++look) pLooks[set][look] = load(textures::kLooks[set][look]);
     }
@@ -181,6 +186,19 @@ void buildHole(clEngine& engine, tj::SceneObject& root, int id, const stArt& art
     selector.pParticles.push_back(&addHighlight(hole, "Particle1", art.pHighlightTarget, 1.4f,
                                                 glm::vec4(0.86f, 1.0f, 0.88f, 1.0f), cORDER_LOOK, cTARGET_GLOW_DEPTH,
                                                 0.8f, 0.07f, 0.12f));
+    // Assists: a small star at the upper right of a peg or hole that keeps
+    // a win possible, and a gold ring that blinks over a hinted jump's ends.
+    tj::SceneObject& mark = tj::world().createObject("WinMark", &hole);
+    mark.transform().localPosition = glm::vec3(0.3f, 0.3f, cWIN_MARK_DEPTH);
+    addSprite(mark, art.pWinMark, glm::vec2(0.38f), glm::vec4(1.0f, 0.86f, 0.3f, 1.0f), cORDER_LOOK + 1);
+    mark.setActive(false);
+    selector.pWinMark = &mark;
+    tj::SceneObject& flash = tj::world().createObject("HintFlash", &hole);
+    flash.transform().localPosition = glm::vec3(0.0f, 0.0f, cHINT_FLASH_DEPTH);
+    addSprite(flash, art.pHighlightTarget, glm::vec2(1.3f), glm::vec4(1.0f, 0.72f, 0.18f, 0.8f), cORDER_LOOK + 1)
+        .color = glm::vec4(1.0f, 0.72f, 0.18f, 1.0f);  // the white ring takes the tint
+    flash.setActive(false);
+    selector.pHintFlash = &flash;
     engine.pSelectors[static_cast<size_t>(id)] = &selector;
 }
 

@@ -1,10 +1,18 @@
 // "HUD": the in-game display, seen through the menu camera over the board.
 // A wooden bar along the top edge; on its left the attempt number of the
-// game under its caption; on its right the restart button (the display's own
-// button) and a pause control, so that a phone without keys can pause too.
+// game under its caption, and beside it the pegs left; on its right the
+// restart button (the display's own button) and a pause control, so that a
+// phone without keys can pause too. With the assists on: a sign by the pegs
+// that tells whether a win is still possible, undo and hint buttons under
+// the bar's buttons, and a notice near the bottom edge when a hint finds no
+// winning jump.
 // The display places the entry and the restart button from the screen's
 // edges, at its start and when the screen changes size; the pause control is
 // placed with them, left of the restart button.
+
+#include <string>
+#include <string_view>
+#include <tuple>
 
 #include "core/clGameDefs.h"
 #include "flow/clHUD.h"
@@ -15,6 +23,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "resources/ArtManifest.h"
 #include "util/clButton.h"
 
 namespace {
@@ -50,6 +59,24 @@ tj::SceneObject& iconButton(tj::World& aWorld, tj::SceneObject& aParent, const c
 // The pause control stands left of the restart button, from the same edge.
 constexpr float cPAUSE_FROM_RESTART = 0.95f;
 
+tj::TextureRef texture(tj::World& aWorld, std::string_view aName) {
+    return aWorld.resources().loadTexture("Textures/" + std::string(aName));
+}
+
+tj::TextLabel& label(tj::World& aWorld, tj::SceneObject& aParent, const char* aName, int aLayer, float aY,
+                     float aSize, const glm::vec4& aColor) {
+    tj::SceneObject& o = aWorld.createObject(aName, &aParent);
+    setUiLayer(o, aLayer);
+    o.transform().localPosition = {0.0f, aY, 0.0f};
+    auto& text = o.addComponent<tj::TextLabel>();
+    text.characterSize = aSize;
+    text.anchor = tj::TextAnchor::MiddleLeft;
+    text.alignment = tj::TextAlignment::Left;
+    text.color = aColor;
+    text.bold = true;
+    return text;
+}
+
 }  // namespace
 
 TJ_TEMPLATE("HUD", root) {
@@ -72,30 +99,35 @@ TJ_TEMPLATE("HUD", root) {
 
     tj::SceneObject& entry = world.createObject("Attempt", &root);
     setUiLayer(entry, ui);
-    tj::SceneObject& caption = world.createObject("Caption", &entry);
-    setUiLayer(caption, ui);
     // Read at a glance on a small phone: at 360 x 640 the caption's capitals
     // are about 15 px tall and the number's digits about 23 px.
-    caption.transform().localPosition = {0.0f, 0.132f, 0.0f};
-    auto& captionText = caption.addComponent<tj::TextLabel>();
+    tj::TextLabel& captionText = label(world, entry, "Caption", ui, 0.132f, 0.36f, cTEXT_DIM);
     captionText.text = "ATTEMPT";
-    captionText.characterSize = 0.36f;
-    captionText.anchor = tj::TextAnchor::MiddleLeft;
-    captionText.alignment = tj::TextAlignment::Left;
-    captionText.color = cTEXT_DIM;
-    captionText.bold = true;
-    tj::SceneObject& value = world.createObject("Value", &entry);
-    setUiLayer(value, ui);
-    value.transform().localPosition = {0.0f, -0.229f, 0.0f};
-    auto& valueText = value.addComponent<tj::TextLabel>();
-    valueText.characterSize = 0.56f;
-    valueText.anchor = tj::TextAnchor::MiddleLeft;
-    valueText.alignment = tj::TextAlignment::Left;
-    valueText.color = cTEXT_LIGHT;
-    valueText.bold = true;
+    tj::TextLabel& valueText = label(world, entry, "Value", ui, -0.229f, 0.56f, cTEXT_LIGHT);
     hud.pScore.pTransform = &entry.transform();
     hud.pScore.pCaption = &captionText;
     hud.pScore.pValue = &valueText;
+
+    // The pegs left, the same entry's look; the display places it beside
+    // the attempt.
+    tj::SceneObject& pegs = world.createObject("Pegs", &root);
+    setUiLayer(pegs, ui);
+    tj::TextLabel& pegsCaption = label(world, pegs, "Caption", ui, 0.132f, 0.36f, cTEXT_DIM);
+    pegsCaption.text = "PEGS";
+    tj::TextLabel& pegsValue = label(world, pegs, "Value", ui, -0.229f, 0.56f, cTEXT_LIGHT);
+    hud.pPegs.pTransform = &pegs.transform();
+    hud.pPegs.pCaption = &pegsCaption;
+    hud.pPegs.pValue = &pegsValue;
+    tj::SceneObject& sign = world.createObject("Sign", &pegs);
+    setUiLayer(sign, ui);
+    auto& signSprite = sign.addComponent<tj::SpriteRenderer>();
+    signSprite.size = {0.4f, 0.4f};
+    signSprite.setSortingLayerName("Layer_1");
+    signSprite.sortingOrder = 1;
+    sign.setActive(false);
+    hud.pSign = &signSprite;
+    hud.pSignCanWin = texture(world, textures::kHudSignCanWin);
+    hud.pSignNoWin = texture(world, textures::kHudSignNoWin);
 
     tj::SceneObject& restart = iconButton(world, root, "BtRestart", "icon_restart", ui);
     hud.pBtPause.pTransform = &restart.transform();
@@ -107,6 +139,34 @@ TJ_TEMPLATE("HUD", root) {
     touch.touchUpNotification = "NTF_PAUSE";
     touch.touchEventsEnabled = true;
     touch.touchDownSoundID = clGameDefs::cSOUND_CLICK_TAP;
+    for (auto [button, name, art] : {std::tuple{&hud.pBtUndo, "BtUndo", textures::kIconUndo},
+                                     std::tuple{&hud.pBtHint, "BtHint", textures::kIconHint}}) {
+        tj::SceneObject& o = iconButton(world, root, name, std::string(art).c_str(), ui);
+        button->pTransform = &o.transform();
+        button->pScript = &o.addComponent<clButton>();
+        o.setActive(false);
+    }
+
+    // The notice: cream words on a dark plaque, near the bottom edge.
+    tj::SceneObject& notice = world.createObject("Notice", &root);
+    setUiLayer(notice, ui);
+    tj::SceneObject& plaque = world.createObject("Plaque", &notice);
+    setUiLayer(plaque, ui);
+    auto& plaqueSprite = plaque.addComponent<tj::SpriteRenderer>();
+    plaqueSprite.texture = texture(world, textures::kHudNotice);
+    plaqueSprite.size = {3.9f, 0.78f};
+    plaqueSprite.color = plaqueSprite.texture ? glm::vec4(1.0f) : glm::vec4(0.2f, 0.11f, 0.05f, 0.9f);
+    plaqueSprite.setSortingLayerName("Layer_1");
+    plaqueSprite.sortingOrder = 2;
+    tj::TextLabel& noticeText = label(world, notice, "Text", ui, 0.0f, 0.34f, cTEXT_LIGHT);
+    noticeText.text = clHUD::cNOTICE_NO_WIN;
+    noticeText.anchor = tj::TextAnchor::MiddleCenter;
+    noticeText.alignment = tj::TextAlignment::Center;
+    noticeText.setSortingLayerName("Layer_1");
+    noticeText.sortingOrder = 3;
+    notice.setActive(false);
+    hud.pNotice = &notice;
+
     hud.pOnPlaced.push_back([&pause](clHUD& aHUD) {
         const glm::vec2 at = aHUD.mAlign({aHUD.cOFFSET_BTN_PAUSE.x - cPAUSE_FROM_RESTART, aHUD.cOFFSET_BTN_PAUSE.y},
                                          clHUD::enAligment::Right);

@@ -67,9 +67,7 @@ constexpr bool mIsPossible(uint32_t aBoard, const clSolver::stJump& aJump) {
 }
 
 // Source and jumped hole empty, target full: one peg fewer.
-constexpr uint32_t mApply(uint32_t aBoard, const clSolver::stJump& aJump) {
-    return aBoard ^ (mBit(aJump.pFrom) | mBit(aJump.pOver) | mBit(aJump.pTo));
-}
+constexpr uint32_t mApply(uint32_t aBoard, const clSolver::stJump& aJump) { return clSolver::mAfter(aBoard, aJump); }
 
 // One byte a board, 32 KiB. Every jump removes a peg, so deciding the
 // boards by rising peg count finds each successor already decided.

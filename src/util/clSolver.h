@@ -41,6 +41,10 @@ public:
     static bool mIsBoard(uint32_t aBoard) { return (aBoard & ~cALL_HOLES) == 0; }
     static int32_t mPegCount(uint32_t aBoard);
 
+    // The board after the jump (which must be possible on it).
+    static constexpr uint32_t mAfter(uint32_t aBoard, const stJump& aJump) {
+        return aBoard ^ ((1u << aJump.pFrom) | (1u << aJump.pOver) | (1u << aJump.pTo));
+    }
     // The jumps possible on the board, by source id, then in the engine's
     // direction order (left, right, up-right, up-left, down-right, down-left).
     static std::vector<stJump> mMoves(uint32_t aBoard);

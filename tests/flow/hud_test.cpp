@@ -13,6 +13,10 @@
 
 #include "core/clGameData.h"
 #include "core/clGameRefs.h"
+#include "core/clEngine.h"
+#include "core/clSelector.h"
+#include "flow/clGameManager.h"
+#include "app/GameProbe.h"
 #include "flow/clHUD.h"
 #include "flow/clMenuCamera.h"
 #include "platform/Camera.h"
@@ -23,6 +27,7 @@
 #include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "support/ChooseAssists.h"
 #include "support/GameSession.h"
 #include "util/clAuxFunctions.h"
 #include "support/TestFont.h"
@@ -161,11 +166,12 @@ TEST_P(HudLayout, DrawnInsideTheScreenClearOfTheInlay) {
 
     const tj::SceneObject& root = hud->object();
     const Box entry = drawn(s.world(), *root.child("Attempt"));
+    const Box pegs = drawn(s.world(), *root.child("Pegs"));
     const Box restart = drawn(s.world(), *root.child("BtRestart"));
     const Box pause = drawn(s.world(), *root.child("BtPause"));
-    ASSERT_FALSE(entry.empty() || restart.empty() || pause.empty());
+    ASSERT_FALSE(entry.empty() || pegs.empty() || restart.empty() || pause.empty());
     const glm::vec2 screen(c.screen);
-    for (const Box* b : {&entry, &restart, &pause}) {
+    for (const Box* b : {&entry, &pegs, &restart, &pause}) {
         EXPECT_GE(b->lo.x, 0.0f);
         EXPECT_GE(b->lo.y, 0.0f);
         EXPECT_LE(b->hi.x, screen.x);
@@ -177,12 +183,69 @@ TEST_P(HudLayout, DrawnInsideTheScreenClearOfTheInlay) {
     EXPECT_NEAR(entry.lo.x / ppu, 0.18f, 0.06f) << "left margin";
     EXPECT_NEAR((screen.x - (restart.lo.x + restart.hi.x) * 0.5f) / ppu, 0.47f, 0.01f) << "right margin";
     EXPECT_LT(entry.hi.x, pause.lo.x) << "the number runs into the pause control";
+    EXPECT_LT(entry.hi.x, pegs.lo.x) << "the number runs into the pegs left";
+    EXPECT_LT(pegs.hi.x, pause.lo.x) << "the pegs left run into the pause control";
 
     const Box inlay = inlayOf(s.world(), *hud->pBar);
     ASSERT_FALSE(inlay.empty());
     const tj::Camera& menu = *hud->pCamera;
-    const float textBottom = menu.screenToWorldPoint(glm::vec3(0.0f, entry.lo.y, 0.0f)).y;
-    EXPECT_GT(textBottom, inlay.hi.y + 0.02f) << "the inlay runs through the text";
+    for (const Box* b : {&entry, &pegs}) {
+        const float textBottom = menu.screenToWorldPoint(glm::vec3(0.0f, b->lo.y, 0.0f)).y;
+        EXPECT_GT(textBottom, inlay.hi.y + 0.02f) << "the inlay runs through the text";
+    }
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y;
+}
+
+// With every assist on: the sign stays in the row with the pegs, and the
+// undo and hint buttons inside the screen, apart from the bar's buttons,
+// each other and every hole of the board (glows too).
+TEST_P(HudLayout, AssistsDrawnInsideClearOfTheBoard) {
+    const Case& c = GetParam();
+    clMenuCamera::isIphoneX = false;
+    tjtest::GameSession s(std::string("hud-assists-") + c.name, tj::DeviceType::Desktop, false, c.screen);
+    ASSERT_TRUE(s.boot());
+    tjtest::chooseAssists({true, true, true});
+    ASSERT_TRUE(s.startGame());
+    clHUD* hud = hudOf();
+    ASSERT_TRUE(hud);
+    clGameData::pProperties.pScore = 12345;
+    hud->mUpdateValues();
+    s.frame();
+
+    const tj::SceneObject& root = hud->object();
+    const Box entry = drawn(s.world(), *root.child("Attempt"));
+    const Box pegs = drawn(s.world(), *root.child("Pegs"));
+    const Box sign = drawn(s.world(), *root.child("Pegs")->child("Sign"));
+    const Box pause = drawn(s.world(), *root.child("BtPause"));
+    const Box restart = drawn(s.world(), *root.child("BtRestart"));
+    const Box undo = drawn(s.world(), *root.child("BtUndo"));
+    const Box hint = drawn(s.world(), *root.child("BtHint"));
+    ASSERT_FALSE(entry.empty() || pegs.empty() || sign.empty() || undo.empty() || hint.empty());
+    const glm::vec2 screen(c.screen);
+    for (const Box* b : {&pegs, &undo, &hint}) {
+        EXPECT_GE(b->lo.x, 0.0f);
+        EXPECT_GE(b->lo.y, 0.0f);
+        EXPECT_LE(b->hi.x, screen.x);
+        EXPECT_LE(b->hi.y, screen.y);
+    }
+    EXPECT_LT(entry.hi.x, pegs.lo.x);
+    EXPECT_LT(pegs.hi.x, pause.lo.x) << "the sign runs into the pause control";
+    EXPECT_TRUE(overlap(sign, pegs));
+    for (const Box* b : {&undo, &hint}) {
+        EXPECT_FALSE(overlap(*b, pause));
+        EXPECT_FALSE(overlap(*b, restart));
+        EXPECT_LT(b->hi.y, pause.lo.y) << "under the bar's buttons";
+    }
+    EXPECT_FALSE(overlap(undo, hint));
+    for (const clSelector* hole : tj::probe::engine()->pSelectors) {
+        const Box h = drawn(s.world(), hole->object());
+        ASSERT_FALSE(h.empty());
+        EXPECT_FALSE(overlap(undo, h)) << "hole " << hole->pID;
+        EXPECT_FALSE(overlap(hint, h)) << "hole " << hole->pID;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
@@ -207,13 +270,16 @@ TEST(Hud, ReadableOnASmallPhone) {
     ASSERT_TRUE(s.startGame());
     const clHUD* hud = hudOf();
     ASSERT_TRUE(hud);
-    auto tallest = [&](const char* name) {
+    auto tallest = [&](const char* entry, const char* name) {
         std::vector<float> inks;
-        drawn(s.world(), *hud->object().child("Attempt")->child(name), &inks);
+        drawn(s.world(), *hud->object().child(entry)->child(name), &inks);
         return inks.empty() ? 0.0f : *std::max_element(inks.begin(), inks.end());
     };
-    EXPECT_GE(tallest("Caption"), 12.0f);
-    EXPECT_GE(tallest("Value"), 20.0f);
+    for (const char* entry : {"Attempt", "Pegs"}) {
+        SCOPED_TRACE(entry);
+        EXPECT_GE(tallest(entry, "Caption"), 12.0f);
+        EXPECT_GE(tallest(entry, "Value"), 20.0f);
+    }
 }
 
 TEST(Hud, FourDigitAttemptsShowTheGroupSeparator) {

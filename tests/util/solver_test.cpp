@@ -192,6 +192,50 @@ TEST(ClSolverCanWin, AgreesWithTheTriangleOnEveryBoard) {
         ASSERT_EQ(clSolver::mCanWin(board), canWin(canWin, board)) << "board " << board;
 }
 
+// From every starting hole, every position a game can reach, found by
+// playing forward; a position is winnable when a one-peg position is
+// reachable from it, settled by sweeping the reached positions until
+// nothing changes. The solver answers the same for each, and what the
+// assists show follows from it: a jump keeps a win possible exactly when
+// it leads to a winnable position.
+TEST(ClSolverCanWin, AgreesWithEveryPositionReachableFromEachStart) {
+    for (int empty = 0; empty < 15; ++empty) {
+        SCOPED_TRACE("start with hole " + std::to_string(empty) + " empty");
+        std::vector<uint32_t> reached{0x7FFFu & ~(1u << empty)};
+        std::vector<bool> seen(kBoards, false);
+        seen[reached[0]] = true;
+        for (size_t i = 0; i < reached.size(); ++i)
+            for (const Jump& j : ownMoves(reached[i])) {
+                const uint32_t next = play(reached[i], j);
+                if (!seen[next]) {
+                    seen[next] = true;
+                    reached.push_back(next);
+                }
+            }
+        std::vector<bool> winnable(kBoards, false);
+        for (const uint32_t board : reached) winnable[board] = std::popcount(board) == 1;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (const uint32_t board : reached) {
+                if (winnable[board]) continue;
+                for (const Jump& j : ownMoves(board))
+                    if (winnable[play(board, j)]) {
+                        winnable[board] = changed = true;
+                        break;
+                    }
+            }
+        }
+        size_t won = 0;
+        for (const uint32_t board : reached) {
+            ASSERT_EQ(clSolver::mCanWin(board), winnable[board]) << "board " << board;
+            won += winnable[board] ? 1 : 0;
+        }
+        EXPECT_GT(reached.size(), 100u);
+        EXPECT_GT(won, 0u);
+        EXPECT_LT(won, reached.size());
+    }
+}
+
 TEST(ClSolverWinningLine, ReplaysToOnePegOnEveryWinnableBoard) {
     const std::vector<Jump> start = clSolver::mWinningLine(clSolver::cSTART_BOARD);
     EXPECT_EQ(start.size(), 13u);
