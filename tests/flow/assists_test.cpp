@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,12 @@ namespace {
 using Assists = clGameData::stAssists;
 using Jump = clSolver::stJump;
 
-clHUD* hud() { return clGameRefs::pHUD ? clGameRefs::pHUD->pScript : nullptr; }
+// The bar of the game in progress; a test without one fails where it asks.
+clHUD& hud() {
+    clHUD* bar = clGameRefs::pHUD ? clGameRefs::pHUD->pScript : nullptr;
+    if (!bar) throw std::runtime_error("no top bar: no game in progress");
+    return *bar;
+}
 
 bool takesInput() {
     const clEngine* e = tj::probe::engine();
@@ -120,14 +126,14 @@ TEST(Assists, NoneShowsOnANewInstallation) {
     ASSERT_TRUE(s.boot());
     ASSERT_TRUE(s.startGame());
     EXPECT_EQ(clGameData::pAssists, Assists{});
-    const tj::SceneObject& root = hud()->object();
+    const tj::SceneObject& root = hud().object();
     for (const char* name : {"BtUndo", "BtHint", "Notice"})
         EXPECT_FALSE(root.child(name)->activeInHierarchy()) << name;
     EXPECT_FALSE(root.child("Pegs")->child("Sign")->activeInHierarchy());
-    EXPECT_EQ(hud()->pPegs.pValue->text, "14");
+    EXPECT_EQ(hud().pPegs.pValue->text, "14");
     ASSERT_TRUE(s.playToEnd(true));
     ASSERT_TRUE(s.atScreen(clMenuManager::SUB_IDX_VICTORY));
-    EXPECT_EQ(hud()->pPegs.pValue->text, "1") << "the last count stays on";
+    EXPECT_EQ(hud().pPegs.pValue->text, "1") << "the last count stays on";
     for (const clSelector* hole : tj::probe::engine()->pSelectors) EXPECT_FALSE(hole->pWinMark->activeSelf());
     EXPECT_TRUE(clGameData::pGameEnd.pWon);
     EXPECT_EQ(clGameData::pGameEnd.pPegsLeft, 1);
@@ -137,28 +143,32 @@ TEST(Assists, NoneShowsOnANewInstallation) {
 TEST(Undo, TakesBackEveryJumpToTheStartAndKeepsTheAttempt) {
     Assisted a("undo-all", {.pUndo = true});
     ASSERT_TRUE(a.ready());
-    const std::string attempt = hud()->pScore.pValue->text;
+    const std::string attempt = hud().pScore.pValue->text;
     const std::vector<uint8_t> profile = a.session().saved("profiles.dat");
     std::vector<Look> before;
     for (int k = 0; k < 5; ++k) {
         before.push_back(lookNow());
         ASSERT_TRUE(a.winningJump());
     }
-    EXPECT_EQ(hud()->pPegs.pValue->text, "9");
+    EXPECT_EQ(hud().pPegs.pValue->text, "9");
     while (!before.empty()) {
         ASSERT_TRUE(a.press("BtUndo"));
         ASSERT_TRUE(a.settle());
         EXPECT_EQ(lookNow(), before.back()) << "undo back to " << before.size() - 1 << " jumps";
         before.pop_back();
     }
-    EXPECT_EQ(hud()->pPegs.pValue->text, "14");
+    EXPECT_EQ(hud().pPegs.pValue->text, "14");
     // Nothing left to take back: the start stays, the button faded.
     const Look start = lookNow();
     ASSERT_TRUE(a.press("BtUndo"));
     a.session().frames(3);
     EXPECT_EQ(lookNow(), start);
-    EXPECT_LT(hud()->object().child("BtUndo")->child("Icon")->getComponent<tj::SpriteRenderer>()->color.a, 1.0f);
-    EXPECT_EQ(hud()->pScore.pValue->text, attempt);
+    const tj::SceneObject* undoIcon = hud().object().child("BtUndo")->child("Icon");
+    ASSERT_NE(undoIcon, nullptr);
+    const tj::SpriteRenderer* undoSprite = undoIcon->getComponent<tj::SpriteRenderer>();
+    ASSERT_NE(undoSprite, nullptr);
+    EXPECT_LT(undoSprite->color.a, 1.0f);
+    EXPECT_EQ(hud().pScore.pValue->text, attempt);
     EXPECT_EQ(a.session().saved("profiles.dat"), profile) << "the attempt counter is left alone";
     // And the game goes on to a win from there.
     ASSERT_TRUE(a.session().playToEnd(true));
@@ -238,7 +248,7 @@ std::vector<int> flashing() {
 TEST(Hint, FlashesAJumpThatKeepsAWinOrSaysNoneIsLeft) {
     Assisted a("hint", {.pHint = true});
     ASSERT_TRUE(a.ready());
-    const tj::SceneObject& notice = *hud()->object().child("Notice");
+    const tj::SceneObject& notice = *hud().object().child("Notice");
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const uint32_t board = lookNow().board;
@@ -280,7 +290,7 @@ TEST(Hint, FlashesAJumpThatKeepsAWinOrSaysNoneIsLeft) {
 TEST(Solvable, SignAndStarsFollowTheSolverThroughAGame) {
     Assisted a("solvable", {.pSolvable = true});
     ASSERT_TRUE(a.ready());
-    const clHUD& h = *hud();
+    const clHUD& h = hud();
     ASSERT_TRUE(h.pSign->object().activeInHierarchy());
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
