@@ -18,8 +18,7 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint32_t kMaxSampleRate = 768000;
-// Longer clips are refused rather than decoded into hundreds of megabytes.
-constexpr int64_t kMaxFrames = int64_t{AudioClip::kSampleRate} * 60 * 10;
+constexpr int64_t kMaxFrames = int64_t{AudioClip::kSampleRate} * AudioClip::kMaxSeconds;
 
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t u32(const uint8_t* p) {
@@ -55,10 +54,11 @@ float decodeSample(const uint8_t* p, const Format& f) {
     }
 }
 
-// Linear interpolation to the mixer's rate; frames keep their channels.
-std::vector<float> resample(const std::vector<float>& in, int channels, uint32_t rate) {
+}  // namespace
+
+std::vector<float> AudioClip::resampled(const std::vector<float>& in, int channels, uint32_t rate) {
     const int64_t inFrames = static_cast<int64_t>(in.size()) / channels;
-    const int64_t target = AudioClip::kSampleRate;
+    const int64_t target = kSampleRate;
     const int64_t outFrames = std::max<int64_t>(1, (inFrames * target + rate / 2) / rate);
     std::vector<float> out(static_cast<size_t>(outFrames * channels));
     for (int64_t j = 0; j < outFrames; ++j) {
@@ -74,8 +74,6 @@ std::vector<float> resample(const std::vector<float>& in, int channels, uint32_t
     }
     return out;
 }
-
-}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const uint8_t> bytes, std::string name, std::string& error) {
     const uint8_t* data = bytes.data();
@@ -170,7 +168,7 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const uint8_t> bytes, st
     std::vector<float> decoded(count);
     for (size_t i = 0; i < count; ++i) decoded[i] = decodeSample(pcm + i * step, format);
     clip->samples = format.rate == static_cast<uint32_t>(kSampleRate) ? std::move(decoded)
-                                                                       : resample(decoded, format.channels, format.rate);
+                                                                       : resampled(decoded, format.channels, format.rate);
     error.clear();
     return clip;
 }
