@@ -24,10 +24,6 @@
 #include "platform/Audio.h"
 #include "platform/Files.h"
 
-#if TRIJUMP_PACK_ZLIB
-#include <zlib.h>
-#endif
-
 #include "platform/StbWarningsOff.h"
 // Static: the game's own copies of stb live in the platform library.
 #define STB_IMAGE_STATIC
@@ -37,22 +33,7 @@
 #define STB_IMAGE_RESIZE_STATIC
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include "stb_image_resize.h"
-#if TRIJUMP_PACK_ZLIB
-namespace {
-// zlib's deflate at its best: a good part smaller than stb's own.
-unsigned char* zlibCompress(unsigned char* data, int length, int* outLength, int) {
-    uLongf size = compressBound(static_cast<uLong>(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (!out || compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *outLength = static_cast<int>(size);
-    return out;
-}
-}  // namespace
-#define STBIW_ZLIB_COMPRESS zlibCompress
-#endif
+#include "png_zlib.h"
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
