@@ -70,6 +70,10 @@ public:
     static std::shared_ptr<AudioClip> fromFile(std::vector<uint8_t> bytes, std::string name, std::string& error);
 
 private:
+    // What every file format is held to: empty when the mixer plays such a
+    // clip, else why not.
+    static std::string layoutRefusal(int channels, uint32_t rate);
+    static std::string lengthRefusal(int64_t frames, uint32_t rate);
     // Linear interpolation to kSampleRate; frames keep their channels.
     static std::vector<float> resampled(const std::vector<float>& in, int channels, uint32_t rate);
     struct Decoder;

@@ -56,6 +56,20 @@ float decodeSample(const uint8_t* p, const Format& f) {
 
 }  // namespace
 
+std::string AudioClip::layoutRefusal(int channels, uint32_t rate) {
+    if (channels != 1 && channels != 2)
+        return "unsupported channel count " + std::to_string(channels) + " (mono or stereo only)";
+    if (rate == 0 || rate > kMaxSampleRate) return "unsupported sample rate " + std::to_string(rate);
+    return {};
+}
+
+std::string AudioClip::lengthRefusal(int64_t frames, uint32_t rate) {
+    if (frames <= 0) return "no samples";
+    const int64_t outFrames = (frames * kSampleRate + rate / 2) / rate;
+    if (frames > kMaxFrames || outFrames > kMaxFrames) return "longer than " + std::to_string(kMaxSeconds) + " s";
+    return {};
+}
+
 std::vector<float> AudioClip::resampled(const std::vector<float>& in, int channels, uint32_t rate) {
     const int64_t inFrames = static_cast<int64_t>(in.size()) / channels;
     const int64_t target = kSampleRate;
@@ -136,29 +150,14 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const uint8_t> bytes, st
         error = "unsupported sample size of " + std::to_string(format.bits) + " bits";
         return nullptr;
     }
-    if (format.channels != 1 && format.channels != 2) {
-        error = "unsupported channel count " + std::to_string(format.channels) + " (mono or stereo only)";
-        return nullptr;
-    }
-    if (format.rate == 0 || format.rate > kMaxSampleRate) {
-        error = "unsupported sample rate " + std::to_string(format.rate);
-        return nullptr;
-    }
+    if (error = layoutRefusal(format.channels, format.rate); !error.empty()) return nullptr;
     if (!pcm) {
         error = "no data chunk";
         return nullptr;
     }
     const uint64_t frameBytes = static_cast<uint64_t>(format.channels) * static_cast<uint64_t>(format.bits / 8);
     const int64_t frames = static_cast<int64_t>(pcmBytes / frameBytes);
-    if (frames <= 0) {
-        error = "no samples";
-        return nullptr;
-    }
-    const int64_t outFrames = (frames * kSampleRate + format.rate / 2) / format.rate;
-    if (frames > kMaxFrames || outFrames > kMaxFrames) {
-        error = "longer than " + std::to_string(kMaxFrames / kSampleRate) + " s";
-        return nullptr;
-    }
+    if (error = lengthRefusal(frames, format.rate); !error.empty()) return nullptr;
 
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);

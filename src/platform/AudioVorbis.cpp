@@ -24,8 +24,6 @@ namespace tj {
 
 namespace {
 
-constexpr int64_t kMaxFrames = int64_t{AudioClip::kSampleRate} * AudioClip::kMaxSeconds;
-constexpr uint32_t kMaxSampleRate = 192000;
 // Decoded at load: a stream that yields nothing is refused there.
 constexpr int kFirstSliceFrames = 2048;
 
@@ -175,24 +173,9 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(std::vector<uint8_t> bytes, std::s
         return nullptr;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(decoder->vorbis);
-    if (info.channels != 1 && info.channels != 2) {
-        error = "unsupported channel count " + std::to_string(info.channels) + " (mono or stereo only)";
-        return nullptr;
-    }
-    if (info.sample_rate == 0 || info.sample_rate > kMaxSampleRate) {
-        error = "unsupported sample rate " + std::to_string(info.sample_rate);
-        return nullptr;
-    }
+    if (error = layoutRefusal(info.channels, info.sample_rate); !error.empty()) return nullptr;
     const int64_t length = stb_vorbis_stream_length_in_samples(decoder->vorbis);
-    if (length <= 0) {
-        error = "no samples";
-        return nullptr;
-    }
-    const int64_t outFrames = (length * kSampleRate + info.sample_rate / 2) / info.sample_rate;
-    if (length > kMaxFrames || outFrames > kMaxFrames) {
-        error = "longer than " + std::to_string(kMaxSeconds) + " s";
-        return nullptr;
-    }
+    if (error = lengthRefusal(length, info.sample_rate); !error.empty()) return nullptr;
 
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
