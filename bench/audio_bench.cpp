@@ -6,20 +6,27 @@
 //
 //   build-release/bench/audio_bench            (or bench/run-audio)
 //
+// The third plays the web page's music, an Ogg Vorbis clip decoded as the
+// mixer pulls it: the decoding a block costs and the slowest block, beside
+// decoding the whole piece at once as a loader that did not stream would.
+//
 // share_of_core is the part of one core the mixing takes in real time:
 // microseconds per block / 10000.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -114,6 +121,59 @@ void BM_MixBlockWithSourceCommands(benchmark::State& state) {
     report(state, bench::allocations.load() - before, elapsed.count(), blocks);
 }
 BENCHMARK(BM_MixBlockWithSourceCommands)->Unit(benchmark::kMicrosecond);
+
+void BM_MixBlockDecodingMusic(benchmark::State& state) {
+    const std::string path = std::string(TRIJUMP_WEB_ASSETS) + "/Musics/00_music_default.ogg";
+    const auto bytes = tj::Files::readAllBytes(path);
+    if (!bytes) {
+        state.SkipWithError(("no " + path + " (a build without libvorbis packs WAV)").c_str());
+        return;
+    }
+    auto open = [&] {
+        std::string error;
+        return tj::AudioClip::fromOgg(*bytes, "music", error);
+    };
+    {
+        // The whole piece at once, for comparison.
+        const auto whole = open();
+        const auto start = std::chrono::steady_clock::now();
+        while (whole->decodedFrames() < whole->frames()) whole->decodeTo(whole->frames());
+        state.counters["whole_decode_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.counters["music_s"] = whole->length();
+    }
+    tj::AudioMixer mixer;
+    std::shared_ptr<tj::AudioClip> clip = open();
+    const int voice = mixer.acquireVoice();
+    mixer.setClip(voice, clip);
+    mixer.play(voice, 0);
+    std::vector<float> out(static_cast<size_t>(kBlockFrames) * tj::AudioMixer::kChannels);
+    long long allocations = 0, blocks = 0;
+    double seconds = 0.0, slowest = 0.0;
+    for (auto _ : state) {
+        if (!mixer.isPlaying(voice)) {
+            // Decoded and played to the end: a fresh clip, off the clock.
+            state.PauseTiming();
+            clip = open();
+            mixer.setClip(voice, clip);
+            mixer.play(voice, 0);
+            state.ResumeTiming();
+        }
+        const long long before = bench::allocations.load();
+        const auto start = std::chrono::steady_clock::now();
+        mixer.mix(out.data(), kBlockFrames);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += bench::allocations.load() - before;
+        seconds += took;
+        slowest = std::max(slowest, took);
+        benchmark::DoNotOptimize(out.data());
+        ++blocks;
+    }
+    report(state, allocations, seconds, blocks);
+    state.counters["voices"] = 1;
+    state.counters["slowest_block_us"] = slowest * 1e6;
+}
+BENCHMARK(BM_MixBlockDecodingMusic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,9 +6,11 @@
 #   trijump_web_executable()  the web backend and the page's module, written
 #                             with the page into <build>/site/
 #
-# The art, sounds and font come from a native build's assets folder
-# (TRIJUMP_WEB_ASSETS, default build/assets: ./play builds it), packed into
-# trijump.data and read from /assets in the page.
+# The art, sounds and font come from a native build's copy of its assets
+# packed for the page (TRIJUMP_WEB_ASSETS, default build/web-assets:
+# tools/pack_web.cpp writes it, ./play builds it): JPEG and smaller
+# pictures, Ogg Vorbis sounds, the font's own characters only. They go into
+# trijump.data and are read from /assets in the page.
 
 macro(trijump_web_prepare)
   # Given /usr/include, em++ would read the desktop C library's headers
@@ -31,11 +33,11 @@ macro(trijump_web_prepare)
   # -Os ran several times slower per frame than -O2.
   set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
-  set(TRIJUMP_WEB_ASSETS ${PROJECT_SOURCE_DIR}/build/assets CACHE PATH
-    "A native build's assets folder (art, sounds, font), packed for the page")
+  set(TRIJUMP_WEB_ASSETS ${PROJECT_SOURCE_DIR}/build/web-assets CACHE PATH
+    "A native build's assets (art, sounds, font) packed for the page")
   if(NOT EXISTS ${TRIJUMP_WEB_ASSETS}/fonts/DejaVuSans.ttf)
     message(FATAL_ERROR "the web build packs a native build's assets, and ${TRIJUMP_WEB_ASSETS} has none: "
-      "build the native version first (./play --web does), or give -DTRIJUMP_WEB_ASSETS=<its assets folder>")
+      "build the native version first (./play --web does), or give -DTRIJUMP_WEB_ASSETS=<its web-assets folder>")
   endif()
   # Beside the assets, not in them: the page serves the icons, the game never loads them.
   set(TRIJUMP_WEB_ICONS ${TRIJUMP_WEB_ASSETS}/../icons CACHE PATH "The page's icons, icon-192.png and icon-512.png")

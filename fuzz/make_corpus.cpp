@@ -21,6 +21,7 @@
 #include "core/clGameDefs.h"
 #include "persistence/clPlayerRecords.h"
 #include "persistence/clProfileManager.h"
+#include "platform/Audio.h"
 #include "platform/BinaryStream.h"
 #include "platform/Texture.h"
 #include "services/clNewsManager.h"
@@ -28,6 +29,10 @@
 #include "platform/StbWarningsOff.h"
 #include <stb_image_write.h>
 #include "platform/StbWarningsOn.h"
+
+#if TRIJUMP_FUZZ_VORBIS
+#include "vorbis_encode.h"
+#endif
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -110,6 +115,33 @@ void sounds() {
                  fileBytes(sound.pFilePath));
         }
     seed("sound", "empty", std::string_view{});
+}
+
+// A short tone as a 16-bit WAV and, with the packer's encoder, as Ogg
+// Vorbis; each checked with the game's own reader.
+void audioFolder() {
+    std::vector<float> tone;
+    for (int i = 0; i < 4000; ++i) tone.push_back(0.3f * static_cast<float>((i / 40) % 2) - 0.15f);
+    Bytes wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0};
+    for (uint32_t v : {48000u, 96000u})
+        for (int k = 0; k < 4; ++k) wav.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    const uint32_t dataBytes = static_cast<uint32_t>(tone.size() * 2);
+    wav.insert(wav.end(), {2, 0, 16, 0, 'd', 'a', 't', 'a'});
+    for (int k = 0; k < 4; ++k) wav.push_back(static_cast<uint8_t>(dataBytes >> (8 * k)));
+    for (float x : tone) {
+        const auto v = static_cast<uint16_t>(static_cast<int16_t>(x * 32767.0f));
+        wav.insert(wav.end(), {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)});
+    }
+    std::string error;
+    if (!tj::AudioClip::fromWav(wav, "seed", error)) fail("the WAV seed does not load: " + error);
+    seed("audio_folder", "tone-wav", wav);
+#if TRIJUMP_FUZZ_VORBIS
+    const Bytes ogg = tj::pack::encodeVorbis(tone, 1, tj::AudioClip::kSampleRate, 0.3f);
+    if (!tj::AudioClip::fromOgg(ogg, "seed", error)) fail("the Ogg seed does not load: " + error);
+    seed("audio_folder", "tone-ogg", ogg);
+    seed("audio_folder", "ogg-headers", head(ogg, 4096));
+#endif
+    seed("audio_folder", "empty", std::string_view{});
 }
 
 void newsfeedState() {
@@ -245,12 +277,13 @@ int main(int argc, char** argv) {
     gOut = argv[1];
     std::error_code ec;
     for (const char* target : {"profile", "records", "sound", "newsfeed_state", "newsfeed_trailer", "newsfeed_picture",
-                               "scripted_input", "command_line"})
+                               "scripted_input", "command_line", "audio_folder"})
         fs::remove_all(gOut / target, ec);
 
     profiles();
     records();
     sounds();
+    audioFolder();
     newsfeedState();
     newsfeedPicture();
     scriptedInput();

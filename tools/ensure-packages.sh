@@ -1,9 +1,12 @@
 # Sourced by ./play and ./test: installs the Debian packages the build needs
 # when they are missing (as root), or names the exact install line.
 
+# libvorbis-dev, python3-fonttools and zlib1g-dev pack the assets smaller
+# for the web page (tools/pack_web.cpp); the build works without them.
 TRIJUMP_PACKAGES=(cmake ninja-build g++ pkg-config libglm-dev libstb-dev
                   libsdl2-dev libcurl4-openssl-dev fonts-dejavu-core xdg-utils
-                  libgtest-dev libgmock-dev libbenchmark-dev)
+                  libgtest-dev libgmock-dev libbenchmark-dev
+                  libvorbis-dev python3-fonttools zlib1g-dev)
 
 # ./test also builds with clang: the sanitizer build and the fuzz targets
 # (libFuzzer and the sanitizer runtimes are in libclang-rt-14-dev, which

@@ -239,8 +239,14 @@ void AudioMixer::mix(float* out, int frames) {
         const float* src = clip->samples.data();
         const bool stereo = clip->channels == 2;
         const int64_t stride = clip->channels;  // other layouts: their first channel
+        // A clip still decoding is pulled along as far as this block reaches;
+        // what is not there yet sounds as silence. Frames before the
+        // position (a loop's start) were decoded first.
+        const int64_t ready =
+            clip->decodeTo(static_cast<int>(std::min<int64_t>(length, v.position + (frames - at))));
         while (at < frames) {
-            const int run = static_cast<int>(std::min<int64_t>(frames - at, length - v.position));
+            const int span = static_cast<int>(std::min<int64_t>(frames - at, length - v.position));
+            const int run = static_cast<int>(std::clamp<int64_t>(ready - v.position, 0, span));
             float* dst = out + static_cast<size_t>(at) * kChannels;
             if (stereo) {
                 const float* s = src + v.position * 2;
@@ -260,8 +266,8 @@ void AudioMixer::mix(float* out, int frames) {
                     dst[2 * i + 1] += x;
                 }
             }
-            at += run;
-            v.position += run;
+            at += span;
+            v.position += span;
             if (v.position < length) continue;
             if (v.loop) {
                 v.position = 0;  // the frame after the last is frame 0

@@ -24,21 +24,60 @@
 namespace tj {
 
 // Decoded audio: interleaved float samples at 48 kHz, mono or stereo.
+//
+// A clip from an Ogg Vorbis file decodes as it is played: `samples` has
+// the clip's whole length from the start, and the frames before
+// decodedFrames() hold its sound (the rest is silence until the decoder
+// gets there). The mixer pulls the decoder along a block at a time, so a
+// long piece of music never costs one frame its whole decoding.
 class AudioClip {
 public:
     static constexpr int kSampleRate = 48000;
 
+    AudioClip();
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
     std::string name;         // file name without extension: the clip's name
     int channels = 1;         // 1 or 2
-    std::vector<float> samples;  // frames × channels, -1..1
+    std::vector<float> samples;  // frames × channels, -1..1; a decoding clip's belong to its decoder
 
     int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
     float length() const { return static_cast<float>(frames()) / kSampleRate; }
+
+    // Frames from the start that hold their sound: frames(), but for a clip
+    // still decoding.
+    int decodedFrames() const;
+    // Decodes on towards `frame` (at most kDecodeSliceFrames more per call,
+    // so that a jump far ahead is spread over several blocks) and answers
+    // decodedFrames(). Any thread; a clip with nothing left answers at once.
+    int decodeTo(int frame) const;
+    static constexpr int kDecodeSliceFrames = 16384;
+    // Longer clips are refused rather than decoded into hundreds of megabytes.
+    static constexpr int kMaxSeconds = 600;
 
     // A clip from a RIFF/WAVE file (PCM 8/16/24/32-bit or float 32, mono or
     // stereo, any rate: resampled to 48 kHz). Null with `error` set on
     // anything else or a damaged file.
     static std::shared_ptr<AudioClip> fromWav(std::span<const uint8_t> bytes, std::string name, std::string& error);
+    // A clip from an Ogg Vorbis file (one stream, mono or stereo). Every
+    // page's checksum is checked first, so a damaged file is refused here
+    // rather than heard; a file cut short keeps its whole pages. 48 kHz
+    // decodes as it plays; other rates are decoded and resampled at once.
+    static std::shared_ptr<AudioClip> fromOgg(std::vector<uint8_t> bytes, std::string name, std::string& error);
+    // Either of the two, told apart by the file's first bytes.
+    static std::shared_ptr<AudioClip> fromFile(std::vector<uint8_t> bytes, std::string name, std::string& error);
+
+private:
+    // What every file format is held to: empty when the mixer plays such a
+    // clip, else why not.
+    static std::string layoutRefusal(int channels, uint32_t rate);
+    static std::string lengthRefusal(int64_t frames, uint32_t rate);
+    // Linear interpolation to kSampleRate; frames keep their channels.
+    static std::vector<float> resampled(const std::vector<float>& in, int channels, uint32_t rate);
+    struct Decoder;
+    std::unique_ptr<Decoder> decoder_;  // null once everything is decoded
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;

@@ -18,8 +18,7 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint32_t kMaxSampleRate = 768000;
-// Longer clips are refused rather than decoded into hundreds of megabytes.
-constexpr int64_t kMaxFrames = int64_t{AudioClip::kSampleRate} * 60 * 10;
+constexpr int64_t kMaxFrames = int64_t{AudioClip::kSampleRate} * AudioClip::kMaxSeconds;
 
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t u32(const uint8_t* p) {
@@ -55,10 +54,25 @@ float decodeSample(const uint8_t* p, const Format& f) {
     }
 }
 
-// Linear interpolation to the mixer's rate; frames keep their channels.
-std::vector<float> resample(const std::vector<float>& in, int channels, uint32_t rate) {
+}  // namespace
+
+std::string AudioClip::layoutRefusal(int channels, uint32_t rate) {
+    if (channels != 1 && channels != 2)
+        return "unsupported channel count " + std::to_string(channels) + " (mono or stereo only)";
+    if (rate == 0 || rate > kMaxSampleRate) return "unsupported sample rate " + std::to_string(rate);
+    return {};
+}
+
+std::string AudioClip::lengthRefusal(int64_t frames, uint32_t rate) {
+    if (frames <= 0) return "no samples";
+    const int64_t outFrames = (frames * kSampleRate + rate / 2) / rate;
+    if (frames > kMaxFrames || outFrames > kMaxFrames) return "longer than " + std::to_string(kMaxSeconds) + " s";
+    return {};
+}
+
+std::vector<float> AudioClip::resampled(const std::vector<float>& in, int channels, uint32_t rate) {
     const int64_t inFrames = static_cast<int64_t>(in.size()) / channels;
-    const int64_t target = AudioClip::kSampleRate;
+    const int64_t target = kSampleRate;
     const int64_t outFrames = std::max<int64_t>(1, (inFrames * target + rate / 2) / rate);
     std::vector<float> out(static_cast<size_t>(outFrames * channels));
     for (int64_t j = 0; j < outFrames; ++j) {
@@ -74,8 +88,6 @@ std::vector<float> resample(const std::vector<float>& in, int channels, uint32_t
     }
     return out;
 }
-
-}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const uint8_t> bytes, std::string name, std::string& error) {
     const uint8_t* data = bytes.data();
@@ -138,29 +150,14 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const uint8_t> bytes, st
         error = "unsupported sample size of " + std::to_string(format.bits) + " bits";
         return nullptr;
     }
-    if (format.channels != 1 && format.channels != 2) {
-        error = "unsupported channel count " + std::to_string(format.channels) + " (mono or stereo only)";
-        return nullptr;
-    }
-    if (format.rate == 0 || format.rate > kMaxSampleRate) {
-        error = "unsupported sample rate " + std::to_string(format.rate);
-        return nullptr;
-    }
+    if (error = layoutRefusal(format.channels, format.rate); !error.empty()) return nullptr;
     if (!pcm) {
         error = "no data chunk";
         return nullptr;
     }
     const uint64_t frameBytes = static_cast<uint64_t>(format.channels) * static_cast<uint64_t>(format.bits / 8);
     const int64_t frames = static_cast<int64_t>(pcmBytes / frameBytes);
-    if (frames <= 0) {
-        error = "no samples";
-        return nullptr;
-    }
-    const int64_t outFrames = (frames * kSampleRate + format.rate / 2) / format.rate;
-    if (frames > kMaxFrames || outFrames > kMaxFrames) {
-        error = "longer than " + std::to_string(kMaxFrames / kSampleRate) + " s";
-        return nullptr;
-    }
+    if (error = lengthRefusal(frames, format.rate); !error.empty()) return nullptr;
 
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
@@ -170,7 +167,7 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const uint8_t> bytes, st
     std::vector<float> decoded(count);
     for (size_t i = 0; i < count; ++i) decoded[i] = decodeSample(pcm + i * step, format);
     clip->samples = format.rate == static_cast<uint32_t>(kSampleRate) ? std::move(decoded)
-                                                                       : resample(decoded, format.channels, format.rate);
+                                                                       : resampled(decoded, format.channels, format.rate);
     error.clear();
     return clip;
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -78,7 +79,10 @@ void Resources::setAssetRoot(std::string folder) {
 
 TextureRef Resources::loadTexture(std::string_view path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-    const std::string file = assetRoot_ + std::string(path) + ".png";
+    // PNG, or JPEG for a picture without transparency packed smaller.
+    std::string file = assetRoot_ + std::string(path) + ".png";
+    if (const std::string jpeg = assetRoot_ + std::string(path) + ".jpg"; !Files::exists(file) && Files::exists(jpeg))
+        file = jpeg;
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto tex = std::make_shared<Texture>(1, 1);

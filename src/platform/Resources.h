@@ -10,8 +10,9 @@
 // Scenes are builders too, registered by name, and loaded by
 // World::loadScene.
 //
-// Assets are files under the assets folder (textures as PNG), loaded by
-// path without extension and cached until unloaded.
+// Assets are files under the assets folder (textures as PNG or JPEG,
+// sounds as WAV or Ogg Vorbis), loaded by path without extension;
+// textures are cached until unloaded.
 
 #include <functional>
 #include <map>
@@ -71,15 +72,17 @@ public:
     // Assets.
     void setAssetRoot(std::string folder);  // ends in "/"
     const std::string& assetRoot() const { return assetRoot_; }
-    // "Textures/board" loads "<root>Textures/board.png"; null when missing
-    // or unreadable (logged once as a WARNING).
+    // "Textures/board" loads "<root>Textures/board.png", or board.jpg when
+    // there is no PNG; null when missing or unreadable (logged once as a
+    // WARNING).
     TextureRef loadTexture(std::string_view path);
     // Frees the asset's memory; later loads read it again.
     void unloadAsset(const TextureRef& texture);
     // True while `texture` is a loaded asset held by the cache.
     bool isCached(const TextureRef& texture) const;
-    // Every clip of "<root><folder>/*.wav", in resource order (file names
-    // compared byte by byte); unreadable files are logged and skipped.
+    // Every clip of "<root><folder>/", from .wav or .ogg files (the WAV
+    // when a name has both), in resource order (names compared byte by
+    // byte); unreadable files are logged and skipped.
     std::vector<AudioClipRef> loadAllAudio(std::string_view folder);
     // Drops cached assets nobody else holds.
     void unloadUnused();

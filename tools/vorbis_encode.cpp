@@ -1,0 +1,88 @@
+#include "vorbis_encode.h"
+
+#include <algorithm>
+
+#include <vorbis/vorbisenc.h>
+
+namespace tj::pack {
+
+namespace {
+
+// A fixed stream number: a rebuild writes the same bytes.
+constexpr int kSerial = 0x544A5031;
+constexpr int kChunkFrames = 1024;
+
+void append(std::vector<uint8_t>& out, const ogg_page& page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeVorbis(std::span<const float> samples, int channels, int rate, float quality) {
+    std::vector<uint8_t> out;
+    if (channels < 1 || channels > 2 || rate <= 0) return out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, kSerial);
+
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    ogg_page page;
+    // The headers on pages of their own, as decoders expect.
+    while (ogg_stream_flush(&stream, &page) != 0) append(out, page);
+
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    size_t at = 0;
+    bool ended = false;
+    while (!ended) {
+        const size_t n = std::min<size_t>(kChunkFrames, frames - at);
+        if (n == 0) {
+            vorbis_analysis_wrote(&dsp, 0);  // the end of the stream
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][i] = samples[(at + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+            at += n;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    append(out, page);
+                    if (ogg_page_eos(&page)) ended = true;
+                }
+            }
+        }
+        if (n == 0) ended = true;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) append(out, page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+}  // namespace tj::pack
