@@ -175,6 +175,12 @@ void clSelector::mSetSelector() {
         mSetLook(cEMPTY_NULL, true);
 }
 
+void clSelector::mKeyPress() {
+    if (!pEnabled || clGameData::pPaused) return;
+    pDeltaTime = world().time().deltaTime;
+    mOnTouchDown();
+}
+
 void clSelector::mInput() {
     const tj::Input& input = world().input();
     if (pControl.pType == enControlType::Mouse) {

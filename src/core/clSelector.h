@@ -124,6 +124,9 @@ public:
                       float aDistCenter, float aDuration, float aSpeed, float aTime);
     void mStopRotation();
     void mOnTouchUp();
+    // The keyboard's Enter on this hole: a touch down, taken only when a
+    // touch would be (the hole takes input, the game is not paused).
+    void mKeyPress();
 
     // Seconds a refusal is shown before input comes back.
     static constexpr float cSELECTION_FADE_TIME = 0.5f;
