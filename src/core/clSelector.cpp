@@ -112,9 +112,13 @@ void clSelector::mHideParticles() {
     mSetParticle(1, false);
 }
 
-void clSelector::mEatParticles() {
+void clSelector::mEatParticles() { mPlayEffect(clGameDefs::cPARTICLE_PIECE_EAT); }
+
+void clSelector::mVictoryParticles() { mPlayEffect(clGameDefs::cPARTICLE_VICTORY); }
+
+void clSelector::mPlayEffect(const std::string& aEffect) {
     tj::Resources& resources = world().resources();
-    const tj::Template* effect = resources.load(clGameDefs::cPREFAB_PARTICLE_PATH + clGameDefs::cPARTICLE_PIECE_EAT);
+    const tj::Template* effect = resources.load(clGameDefs::cPREFAB_PARTICLE_PATH + aEffect);
     if (!effect) return;
     resources.instantiate(*effect, object().transform().position(), particlesFolder());
 }

@@ -10,6 +10,7 @@
 // template data below (looks, particle objects, moving pegs, collider).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -114,6 +115,8 @@ public:
     void mShowParticles();
     void mHideParticles();
     void mEatParticles();
+    // The celebration of a won board, thrown from this hole's peg.
+    void mVictoryParticles();
     glm::vec3 mGetPiecePosition() const;
     void mSetPiecePosition(const glm::vec3& aPosition);
     void mRotationStop();
@@ -132,6 +135,9 @@ public:
     static constexpr float cSELECTION_FADE_TIME = 0.5f;
 
 private:
+    // Plays the effect template cPREFAB_PARTICLE_PATH + aEffect at the hole,
+    // in the playfield's particles folder.
+    void mPlayEffect(const std::string& aEffect);
     void mSetSelector();
     void mInput();
     bool mPointInArea(const glm::vec2& aScreenPoint) const;

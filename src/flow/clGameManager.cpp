@@ -186,6 +186,7 @@ void clGameManager::mStartSequence() {
 
 void clGameManager::mEventPlayerVictory() {
     playSound(clGameDefs::cSOUND_VICTORY);
+    if (clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr) engine->mCelebrateLastPeg();
     mHoldersEnabled(false);
     pPopUpInterID = 0;
     pDelayCounter = 0.0f;
@@ -201,7 +202,10 @@ void clGameManager::mEventPlayerGameOver() {
     pPrgCtrl = enPrgCtrl::GameOver;
 }
 
+// The celebration runs its time, then the victory screen comes up.
 void clGameManager::mVictory() {
+    pDelayCounter += pDeltaTime;
+    if (pDelayCounter < cVICTORY_CELEBRATION_TIME) return;
     requestMenu(clMenuManager::SUB_IDX_VICTORY);
     pPrgCtrl = enPrgCtrl::Null;
 }

@@ -32,7 +32,7 @@ TJ_TEMPLATE("Menus/SubMenus/SubVictory", root) {
     // The goal reached: a single peg left in the triangle.
     addPegTriangle(content, glm::vec3(0.0f, 0.44f, -0.02f), 0.25f, 1u << 0);
 
-    addAgainAndMenu(content, "Retry", "NTF_RETRY_BTN", "Retry", -0.72f, -1.87f);
+    addAgainAndMenu(content, "Retry", "NTF_RETRY_BTN", -0.72f, -1.87f);
 
     finish(root);
 }
