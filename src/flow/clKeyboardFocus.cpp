@@ -142,20 +142,24 @@ tj::SceneObject* clKeyboardFocus::mButtonsOnShow(std::vector<clMenuTouchComponen
     pPlaced.clear();
     for (clMenuTouchComponent* b : pFound) {
         stButtonRect r;
-        if (takesKeys(*b) && buttonRect(*b, r)) pPlaced.push_back({b, r.centre, r.size});
+        if (takesKeys(*b) && buttonRect(*b, r)) pPlaced.push_back({b, r.centre, r.size, pPlaced.size()});
     }
     // Reading order: top to bottom, a row being the buttons whose centres lie
     // within half the smaller height of the row's first; left to right in it.
-    std::stable_sort(pPlaced.begin(), pPlaced.end(),
-                     [](const stPlaced& a, const stPlaced& b) { return a.centre.y > b.centre.y; });
+    // Equal places keep the scene's order (sorted in place: a frame with the
+    // ring up allocates nothing).
+    std::sort(pPlaced.begin(), pPlaced.end(), [](const stPlaced& a, const stPlaced& b) {
+        return a.centre.y != b.centre.y ? a.centre.y > b.centre.y : a.order < b.order;
+    });
     for (size_t start = 0; start < pPlaced.size();) {
         size_t end = start + 1;
         while (end < pPlaced.size() && pPlaced[start].centre.y - pPlaced[end].centre.y <
                                            0.5f * std::min(pPlaced[start].size.y, pPlaced[end].size.y))
             ++end;
-        std::stable_sort(pPlaced.begin() + static_cast<std::ptrdiff_t>(start),
-                         pPlaced.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](const stPlaced& a, const stPlaced& b) { return a.centre.x < b.centre.x; });
+        std::sort(pPlaced.begin() + static_cast<std::ptrdiff_t>(start), pPlaced.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](const stPlaced& a, const stPlaced& b) {
+                      return a.centre.x != b.centre.x ? a.centre.x < b.centre.x : a.order < b.order;
+                  });
         start = end;
     }
     for (const stPlaced& p : pPlaced) aButtons.push_back(p.button);

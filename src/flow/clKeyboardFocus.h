@@ -24,6 +24,7 @@
 // press only shows it; a click, a touch or a mouse move hides it again.
 // Escape is not handled here (clPauseRequests).
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -77,6 +78,7 @@ private:
     struct stPlaced {
         clMenuTouchComponent* button;
         glm::vec2 centre, size;
+        size_t order;  // in the scene
     };
     std::vector<stPlaced> pPlaced;
 };
