@@ -28,7 +28,8 @@ bool InputRecorder::open(const std::string& path, std::string& error) {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        error = path + ": cannot write the file (" + std::strerror(errno) + ")";
+        const int why = errno;
+        error = path + ": cannot write the file (" + (why == ENXIO ? "a pipe nobody reads" : std::strerror(why)) + ")";
         return false;
     }
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

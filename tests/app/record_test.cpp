@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,8 @@ TEST(Record, AFileThatCannotBeWrittenIsRefusedAtTheStart) {
     const tjtest::TempDir tmp;
     const std::string noFolder = (tmp / "no-such-folder" / "r.txt").string();
     const std::string folder = tmp.str();
+    const std::string pipe = (tmp / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string line;
@@ -169,6 +173,8 @@ TEST(Record, AFileThatCannotBeWrittenIsRefusedAtTheStart) {
     const Case cases[] = {
         {noFolder, "ERROR: --record: " + noFolder + ": cannot write the file (No such file or directory)"},
         {folder, "ERROR: --record: " + folder + ": cannot write the file (Is a directory)"},
+        // Rather than a game that waits for a reader before it starts.
+        {pipe, "ERROR: --record: " + pipe + ": cannot write the file (a pipe nobody reads)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
