@@ -237,9 +237,9 @@ std::string usageText() {
            "Without --headless the game runs in a window. Keys: the arrows move a ring\n"
            "over the holes or the buttons (Tab and Shift+Tab too), Enter or Space\n"
            "presses what it is on; during a game Escape or P pauses and resumes (losing\n"
-           "the focus pauses too); Escape closes a popup, leaves Options and the tutorial\n"
-           "for the main menu, and quits on the main menu; closing the window quits at\n"
-           "any time.\n"
+           "the focus pauses too); Escape closes a popup, leaves Options, the tutorial\n"
+           "and the end screens for the main menu, and quits on the main menu; closing\n"
+           "the window quits at any time.\n"
            "Values may also be given as --option=value.\n";
 }
 

@@ -5,9 +5,9 @@
 //
 // Escape, first match: an open popup takes it as its cancel (the button
 // that declines or closes); a game in play pauses or resumes; a screen with
-// a way back goes back (Options and the tutorial to the main screen); on
-// the main screen it quits, as desktop players expect. The end screens take
-// no Escape. The other keys are clKeyboardFocus's.
+// a way back goes back (Options, the tutorial and the end screens to the
+// main screen); on the main screen it quits, as desktop players expect.
+// The other keys are clKeyboardFocus's.
 
 #include "platform/Script.h"
 

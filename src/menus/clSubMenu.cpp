@@ -50,11 +50,12 @@ void clSubMenu::RemoveShadow() {
 bool clSubMenu::mBack() {
     std::vector<clMenuTouchComponent*> buttons;
     object().getComponentsInChildren(buttons);
-    for (clMenuTouchComponent* button : buttons)
-        if (button->object().name() == "BtnBack") {
-            button->mKeyPress();
-            return true;
-        }
+    for (const char* name : {"BtnBack", "BtnMenu"})
+        for (clMenuTouchComponent* button : buttons)
+            if (button->object().name() == name) {
+                button->mKeyPress();
+                return true;
+            }
     return false;
 }
 

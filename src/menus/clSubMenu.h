@@ -38,8 +38,9 @@ public:
 
     // Escape on this screen: goes back where the screen's own back leads and
     // answers true, or answers false when the screen has no way back (the
-    // main screen quits instead, the pause resumes). By default the
-    // screen's "BtnBack" button is pressed, when it has one.
+    // main screen quits instead; the pause resumes before it is asked). By
+    // default the screen's "BtnBack" button is pressed, else its "BtnMenu"
+    // (the end screens' way to the main menu), when it has one.
     virtual bool mBack();
 
 protected:

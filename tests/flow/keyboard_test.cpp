@@ -169,6 +169,8 @@ TEST(KeyboardMenus, ArrowsTabEnterAndEscapeOnEveryScreen) {
          Menus::SUB_IDX_MAIN_MENU, "NTF_BTN_PLAY"},
         {"Enter on Continue resumes", "0 key enter\n2 key enter\n90 key space\n200 key escape\n290 key enter\n",
          Menus::SUB_IDX_NONE, ""},
+        {"Escape on the pause screen resumes too",
+         "0 key enter\n2 key enter\n90 key space\n200 key escape\n290 key escape\n", Menus::SUB_IDX_NONE, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,8 +197,8 @@ TEST(KeyboardMenus, ArrowsTabEnterAndEscapeOnEveryScreen) {
 }
 
 // The end screens open on the way on (Retry), and Enter takes it: a new
-// board, one more attempt.
-TEST(KeyboardMenus, TheEndScreensOpenOnRetry) {
+// board, one more attempt; Escape there leads to the main menu.
+TEST(KeyboardMenus, TheEndScreensOpenOnRetryAndEscapeLeavesThem) {
     for (const bool win : {true, false}) {
         SCOPED_TRACE(win ? "victory" : "game over");
         GameSession s(win ? "won" : "lost");
@@ -215,6 +217,12 @@ TEST(KeyboardMenus, TheEndScreensOpenOnRetry) {
             return e && m && e->pProcess == clEngine::enProcess::GetSource && !m->pSubMenu.get();
         }));
         EXPECT_EQ(clGameData::pProperties.pScore, 2) << "a new board, a new attempt";
+        ASSERT_TRUE(s.playToEnd(win));
+        ASSERT_TRUE(s.atScreen(win ? Menus::SUB_IDX_VICTORY : Menus::SUB_IDX_GAME_OVER));
+        ASSERT_TRUE(s.script("0 key escape\n"));
+        ASSERT_TRUE(s.atScreen(Menus::SUB_IDX_MAIN_MENU));
+        EXPECT_EQ(tj::probe::engine(), nullptr) << "the game is gone";
+        EXPECT_FALSE(s.world().quitting());
     }
 }
 
