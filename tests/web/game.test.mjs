@@ -97,11 +97,15 @@ test('a damaged profile is logged and the game plays on', async (t) => {
 test('the keys the game takes stay with the game: no scrolling, no page focus moving', async (t) => {
   const w = await open(t, { viewport: { width: 800, height: 600 } });
   const page = await w.page('?seed=1');
-  await page.waitForFunction(() => document.getElementById('canvas').width > 0, null, { timeout: 60000 });
+  // The game sizes the canvas to the page once its listeners are in place
+  // (a canvas is 300 pixels wide before that).
+  await page.waitForFunction(() => document.getElementById('canvas').width === 800, null, { timeout: 60000 });
   // Heard after the game's own listener, which was there first.
   await page.evaluate(() => {
     window.seen = [];
-    window.addEventListener('keydown', (e) => window.seen.push([e.shiftKey ? 'Shift+' + e.key : e.key, e.defaultPrevented]));
+    window.addEventListener('keydown', (e) => {
+      if (e.key !== 'Shift') window.seen.push([e.shiftKey ? 'Shift+' + e.key : e.key, e.defaultPrevented]);
+    });
   });
   const taken = ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Tab', 'Shift+Tab', 'Enter', ' '];
   for (const key of taken) await page.keyboard.press(key === ' ' ? 'Space' : key);
