@@ -1,7 +1,8 @@
 // The whole game in headless, played through the real input path from the
 // boot to the victory screen (as --autoplay plays it): frames, time per
 // frame and heap allocations per frame, for the board while it is played
-// and for the whole run. Only the frame itself is measured, not the player.
+// and for the whole run; then the victory screen with the keyboard's focus
+// ring up, at rest. Only the frame itself is measured, not the player.
 //
 //   build-release/bench/game_bench        (bench/run runs it)
 
@@ -99,5 +100,23 @@ int main() {
     }
     board.print("board");
     whole.print("boot-to-end");
+
+    // The ring on the victory screen's Retry: the buttons are looked up and
+    // placed every frame while it is up.
+    tj::InputEvent tab;
+    tab.type = tj::InputEvent::Type::KeyDown;
+    tab.key = tj::Key::Tab;
+    events.assign(1, tab);
+    driver.step(events);
+    for (int i = 0; i < 60; ++i) driver.step({});
+    Figures ring;
+    ring.each.reserve(600);
+    for (int i = 0; i < 600; ++i) {
+        const long long before = bench::allocations.load();
+        const Clock::time_point start = Clock::now();
+        driver.step({});
+        ring.add(std::chrono::duration<double>(Clock::now() - start).count(), bench::allocations.load() - before);
+    }
+    ring.print("ring-menu");
     return 0;
 }

@@ -173,6 +173,37 @@ Color veilAt(vec2 p, float) {
     return straight(vec3(1.0f), glm::mix(0.78f, 1.0f, smooth(0.25f, 1.0f, r)));
 }
 
+// --- the keyboard's focus ring ----------------------------------------------
+
+// A honey-gold band between two thin walnut lines, with a warm glow outside:
+// it reads on the dark walnut screens, the cream popups and the board alike.
+// `sd` is the ring's centre line; `band` its half-width, `line` the dark
+// edges' and `glowWidth` the glow's fall, in texture units (the glow is all
+// but gone at the texture's edge).
+template <class Sd>
+Color focusRing(vec2 p, float pix, const Sd& sd, float band, float line, float glowWidth) {
+    const float d = sd(p);
+    const float glow = 0.45f * std::exp(-std::pow(std::max(std::abs(d) - band - line, 0.0f) / glowWidth, 2.0f));
+    Color out = straight(vec3(1.0f, 0.93f, 0.72f), glow * (d > 0.0f ? 1.0f : 0.5f));
+    const float outer = inside(std::abs(d) - band - line, pix);
+    if (outer <= 0.0f) return out;
+    const float core = inside(std::abs(d) - band, pix);
+    // Lighter along the middle of the band, as a polished rim.
+    const vec3 gold = glm::mix(vec3(1.0f, 0.74f, 0.20f), vec3(1.0f, 0.98f, 0.86f), clamp01(1.0f - std::abs(d) / band));
+    const vec3 c = glm::mix(vec3(0.20f, 0.10f, 0.03f), gold, core);
+    return over(out, straight(c, outer));
+}
+
+Color focusRingAt(vec2 p, float pix) {
+    return focusRing(p, pix, [](vec2 q) { return glm::length(q) - 0.82f; }, 0.065f, 0.03f, 0.06f);
+}
+
+// 640 x 208: the 3.2 x 0.85 buttons with their margin, about 3.1 : 1.
+Color focusRingWideAt(vec2 p, float pix) {
+    const vec2 half(0.93f, 208.0f / 640.0f - 0.07f);
+    return focusRing(p, pix, [=](vec2 q) { return sdRoundBox(q, half, 0.17f); }, 0.024f, 0.011f, 0.022f);
+}
+
 }  // namespace
 
 std::vector<ScreenArt> popupArt() {
@@ -192,6 +223,8 @@ std::vector<ScreenArt> popupArt() {
         {textures::kUiIconSpinner, 224, 224, rows(4, spinnerAt)},
         {textures::kUiPopupPuck, pixels(2.1f), pixels(2.1f), rows(2, puckAt)},
         {textures::kUiPopupShadow, 128, 128, rows(1, veilAt)},
+        {textures::kFocusRing, 256, 256, rows(3, focusRingAt)},
+        {textures::kFocusRingWide, 640, 208, rows(3, focusRingWideAt)},
     };
 }
 

@@ -48,7 +48,7 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {
     {"--headless", ""},    {"--frames", "N"},   {"--dt", "SECONDS"}, {"--screen", "WxH"},
     {"--window", "WxH"},   {"--device", "desktop|handheld"},         {"--save-dir", "DIR"},
-    {"--seed", "N"},       {"--input", "FILE"}, {"--screenshot", "FILE"},
+    {"--seed", "N"},       {"--input", "FILE"}, {"--record", "FILE"},  {"--screenshot", "FILE"},
     {"--scene", "NAME"},   {"--solve", ""},     {"--autoplay", ""},  {"--help", ""},
     {"-h", ""},
 };
@@ -115,6 +115,8 @@ std::string apply(std::string_view name, std::string_view value, Options& o) {
         if (!script.ok) return "--input: " + script.error;
         o.inputPath = std::string(value);
         o.input = std::move(script.events);
+    } else if (name == "--record") {
+        o.recordPath = std::string(value);
     }
     return {};
 }
@@ -207,9 +209,14 @@ std::string usageText() {
            "                         else ~/.local/share/trijump)\n"
            "  --seed N               random seed, an unsigned integer\n"
            "                         (default: 1 with --headless, else from the clock)\n"
-           "  --input FILE           scripted input: frame-stamped mouse and touch events,\n"
-           "                         one a line (see docs/scripted-input.md), a file or a\n"
-           "                         pipe of at most 64 MiB (default: none)\n"
+           "  --input FILE           scripted input: frame-stamped mouse, touch and key\n"
+           "                         events, one a line (see docs/scripted-input.md), a file\n"
+           "                         or a pipe of at most 64 MiB (default: none)\n"
+           "  --record FILE          write the session's input to FILE in the same format,\n"
+           "                         frame by frame as it is played (a run that dies leaves\n"
+           "                         what came before); its first lines give the command\n"
+           "                         that replays it with --input: the same seed, screen,\n"
+           "                         frame time and device end the same way (default: none)\n"
            "  --screenshot FILE      write a PNG of the last frame, window pixels\n"
            "                         (window only; with SDL_VIDEODRIVER=offscreen no display\n"
            "                         is needed) (default: none)\n"
@@ -227,9 +234,12 @@ std::string usageText() {
            "                         complete games and one winning line, and exit\n"
            "  -h, --help             print this help and exit\n"
            "\n"
-           "Without --headless the game runs in a window. During a game Escape or P\n"
-           "pauses and resumes (losing the focus pauses too); on the main menu Escape\n"
-           "quits, and closing the window quits at any time.\n"
+           "Without --headless the game runs in a window. Keys: the arrows move a ring\n"
+           "over the holes or the buttons (Tab and Shift+Tab too), Enter or Space\n"
+           "presses what it is on; during a game Escape or P pauses and resumes (losing\n"
+           "the focus pauses too); Escape closes a popup, leaves Options, the tutorial\n"
+           "and the end screens for the main menu, and quits on the main menu; closing\n"
+           "the window quits at any time.\n"
            "Values may also be given as --option=value.\n";
 }
 

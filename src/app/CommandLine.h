@@ -55,6 +55,9 @@ struct Options {
     //                                                      default: none
     std::string inputPath;
     std::vector<TimedInputEvent> input;
+    // --record FILE: write the session's input as scripted input, for
+    // --input to play again; checked when the run starts. default: none
+    std::string recordPath;
     // Not on the command line: keep frames to the wall clock (runs meant
     // to be watched) rather than as fast as possible.     default: off
     bool paced = false;

@@ -14,6 +14,7 @@
 #include "app/DesktopRunner.h"
 #include "app/Solve.h"
 #include "platform/Application.h"
+#include "platform/Compat.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -44,6 +45,13 @@ uint64_t clockSeed() {
     return static_cast<uint64_t>(ticks) ^ (static_cast<uint64_t>(device()) << 32);
 }
 
+// The shortest text that reads back to the same frame time.
+std::string formatSeconds(float seconds) {
+    char buffer[32];
+    const auto [end, ec] = compat::to_chars(buffer, buffer + sizeof buffer, seconds);
+    return ec == std::errc{} ? std::string(buffer, end) : std::to_string(seconds);
+}
+
 }  // namespace
 
 std::string defaultSaveDir() {
@@ -63,6 +71,7 @@ Driver::Driver(Options options) : options_(std::move(options)), world_(std::make
 
 Driver::~Driver() {
     if (backend_) backend_->attachAudio(nullptr);
+    recorder_.finish(framesRun_);
 }
 
 bool Driver::startBackend() {
@@ -98,7 +107,8 @@ bool Driver::setUp() {
     w.input().deviceType = backend_->deviceType();
     // Headless runs repeat themselves unless told otherwise; a player gets a
     // fresh game each time.
-    w.random().setSeed(options_.seed.value_or(options_.headless ? 1 : clockSeed()));
+    seed_ = options_.seed.value_or(options_.headless ? 1 : clockSeed());
+    w.random().setSeed(seed_);
     backend_->attachAudio(&w.audio());
     Backend* backend = backend_.get();
     app.setOpener([backend](const std::string& url) { return backend->openURL(url); });
@@ -108,9 +118,30 @@ bool Driver::setUp() {
     return true;
 }
 
+// What a replay needs to end the same way, as comments at the top.
+void Driver::writeRecordHeader() {
+    const glm::ivec2 screen = backend_->screenSize();
+    std::string replay = "trijump --headless --seed " + std::to_string(seed_) + " --screen " +
+                         std::to_string(screen.x) + "x" + std::to_string(screen.y) + " --dt " +
+                         formatSeconds(options_.dt);
+    if (options_.device == DeviceType::Handheld) replay += " --device handheld";
+    recorder_.comment("trijump input, recorded with --record: frame-stamped events (docs/scripted-input.md)");
+    recorder_.comment("replay: " + replay + " --input " + recorder_.path());
+    if (!options_.headless && !options_.dtGiven)
+        recorder_.comment("the window measured its frames: a replay at a fixed --dt may part from it");
+}
+
 bool Driver::start() {
-    if (!setUp()) return false;
     World& w = *world_;
+    if (!options_.recordPath.empty()) {
+        std::string error;
+        if (!recorder_.open(options_.recordPath, error)) {
+            w.log().write("ERROR: --record: " + error);
+            return false;
+        }
+    }
+    if (!setUp()) return false;
+    if (recorder_.isOpen()) writeRecordHeader();
     const std::string& scene = options_.scene;
     if (!w.resources().findScene(scene)) {
         w.log().write("ERROR: cannot start: no scene named \"" + scene + "\" is registered");
@@ -129,6 +160,10 @@ bool Driver::step(std::span<const InputEvent> extra) {
     events_.clear();
     if (!backend_->pollEvents(events_)) return false;
     events_.insert(events_.end(), extra.begin(), extra.end());
+    if (recorder_.isOpen() && !recorder_.record(framesRun_, events_)) {
+        w.log().write("ERROR: --record: " + recorder_.path() + ": cannot write any more; the record stops here");
+        recorder_.finish(framesRun_);
+    }
     w.setScreenSize(backend_->screenSize());
     w.frame(backend_->frameSeconds(), events_);
     backend_->present(w.renderFrame());

@@ -6,12 +6,16 @@
 // (app/DesktopRunner.h) in a paced loop, a browser from its frame callback.
 //
 //   each step: pollEvents (+ the caller's events) -> World::frame -> present -> frameDone
+//
+// With --record, each step's events (the backend's and the caller's, as the
+// World gets them) go to the record before the frame runs.
 
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/InputRecorder.h"
 #include "platform/Backend.h"
 #include "platform/World.h"
 
@@ -27,13 +31,13 @@ class Driver {
 public:
     explicit Driver(Options options);
     // Detaches the audio first: the device thread must stop pulling from the
-    // World's mixer before the World goes.
+    // World's mixer before the World goes. Closes the record.
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
     // Sets up and loads the start scene; false, with the reason logged,
-    // when it cannot.
+    // when it cannot (a record that cannot be written is checked first).
     bool start();
     // Runs one frame with the backend's events followed by `extra`; answers
     // false once the game quits or the backend closes.
@@ -46,6 +50,8 @@ public:
     // it (screenCapture()); tests that need more look its type up.
     Backend* backend() { return backend_.get(); }
     int64_t framesRun() const { return framesRun_; }
+    // The random seed the run was given or drew; valid after start().
+    uint64_t seed() const { return seed_; }
 
     // Where the window backend finds its font, under the data folder.
     static constexpr const char* kFontFile = "fonts/DejaVuSans.ttf";
@@ -53,6 +59,7 @@ public:
 private:
     bool setUp();
     bool startBackend();
+    void writeRecordHeader();
 
     Options options_;
     // Declared before the World, so that the World (and the opener it
@@ -60,7 +67,9 @@ private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<World> world_;
     int64_t framesRun_ = 0;
+    uint64_t seed_ = 0;
     std::vector<InputEvent> events_;
+    InputRecorder recorder_;
 };
 
 // Runs one game with these options on the desktop runner; answers the

@@ -130,10 +130,10 @@ private:
     }
 
     bool parseKey(const std::vector<std::string_view>& w, InputEvent& e) {
-        if (w.size() < 3) return fail("expected 'escape' or 'p' after 'key'");
-        if (w[2] == "escape") e.key = Key::Escape;
-        else if (w[2] == "p") e.key = Key::P;
-        else return fail("expected 'escape' or 'p', got '" + std::string(w[2]) + "'");
+        static constexpr const char* kKeys =
+            "'escape', 'p', 'left', 'right', 'up', 'down', 'enter', 'space', 'tab' or 'shift+tab'";
+        if (w.size() < 3) return fail(std::string("expected ") + kKeys + " after 'key'");
+        if (!keyFromName(w[2], e.key)) return fail(std::string("expected ") + kKeys + ", got '" + std::string(w[2]) + "'");
         if (w.size() > 3) return fail("unexpected '" + std::string(w[3]) + "' after the key");
         e.type = InputEvent::Type::KeyDown;
         return true;
@@ -214,6 +214,59 @@ ScriptedInputResult loadScriptedInput(const std::string& path, size_t maxBytes) 
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return parseScriptedInput(text, path);
+}
+
+namespace {
+
+void appendNumber(std::string& out, float value) {
+    char buffer[32];
+    const auto [end, ec] = compat::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec == std::errc{}) out.append(buffer, end);
+    else out += '0';
+}
+
+void appendXY(std::string& out, glm::vec2 at) {
+    out += ' ';
+    appendNumber(out, at.x);
+    out += ' ';
+    appendNumber(out, at.y);
+}
+
+}  // namespace
+
+std::string formatScriptedInput(const TimedInputEvent& timed) {
+    using Type = InputEvent::Type;
+    const InputEvent& e = timed.event;
+    std::string line = std::to_string(timed.frame);
+    switch (e.type) {
+        case Type::MouseMove:
+        case Type::MouseDown:
+        case Type::MouseUp:
+            line += e.type == Type::MouseMove ? " mouse move" : e.type == Type::MouseDown ? " mouse down" : " mouse up";
+            appendXY(line, e.position);
+            if (e.type != Type::MouseMove && e.button != 0) line += e.button == 1 ? " right" : " middle";
+            break;
+        case Type::TouchDown:
+        case Type::TouchMove:
+        case Type::TouchUp:
+        case Type::TouchCancel:
+            line += e.type == Type::TouchDown   ? " touch down "
+                    : e.type == Type::TouchMove ? " touch move "
+                    : e.type == Type::TouchUp   ? " touch up "
+                                                : " touch cancel ";
+            line += std::to_string(e.fingerId);
+            appendXY(line, e.position);
+            break;
+        case Type::KeyDown:
+            if (keyName(e.key).empty()) return {};
+            line += " key ";
+            line += keyName(e.key);
+            break;
+        case Type::FocusLost:
+            line += " focus lost";
+            break;
+    }
+    return line;
 }
 
 }  // namespace tj

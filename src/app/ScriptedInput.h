@@ -1,5 +1,5 @@
 #pragma once
-// Scripted input: a text file of mouse and touch events, each stamped with
+// Scripted input: a text file of mouse, touch and key events, each stamped with
 // the frame it arrives in, for the headless backend. The format is in
 // docs/scripted-input.md; in short, one event a line:
 //
@@ -36,5 +36,10 @@ ScriptedInputResult parseScriptedInput(std::string_view text, std::string_view n
 // Reads and parses a file (a pipe too, such as "<(...)"); an unreadable
 // file, or one of more than `maxBytes`, is an error naming it.
 ScriptedInputResult loadScriptedInput(const std::string& path, size_t maxBytes = kMaxScriptedInputBytes);
+
+// One event as a line of the format, without the line feed: what
+// parseScriptedInput reads back to the same event (positions keep every
+// digit they need). A key without a name (Key::Other) has no line: "".
+std::string formatScriptedInput(const TimedInputEvent& event);
 
 }  // namespace tj

@@ -290,6 +290,17 @@ void clEngine::mDoMoveFinalize() {
     pProcess = enProcess::EvaluateAction;
 }
 
+void clEngine::mCelebrateLastPeg() {
+    int last = -1;
+    for (int id = 0; id < cNUMBER_OF_SELECTORS; ++id) {
+        const stCell& cell = cSEL_MATRIX[static_cast<size_t>(id)];
+        if (mCell(cell) != cCELL_FULL) continue;
+        if (last >= 0) return;
+        last = id;
+    }
+    if (clSelector* s = last >= 0 ? mSelector(last) : nullptr) s->mVictoryParticles();
+}
+
 void clEngine::mEvaluateAction() {
     // One peg left wins even though it cannot jump: judged before the scan.
     if (pBallCount == 1) {

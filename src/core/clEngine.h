@@ -140,6 +140,9 @@ public:
     void mShowParticlesSource(bool aEnabled);
     void mShowParticlesTarget(bool aEnabled);
     void mProcess();
+    // The won board's celebration, thrown from the hole of the last peg
+    // (nothing when more than one peg or none is left).
+    void mCelebrateLastPeg();
     // Fits the board's spread to the screen's width: at the start, and
     // again when the screen changes size.
     void mSetScreenPositions();

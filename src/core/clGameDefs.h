@@ -61,6 +61,7 @@ public:
     static inline const std::string cPREFAB_PARTICLE_PATH = "Particles/PAR_";
     static inline const std::string cPARTICLE_NULL = "";
     static inline const std::string cPARTICLE_PIECE_EAT = "Eat";
+    static inline const std::string cPARTICLE_VICTORY = "Victory";
 
     // Music and sound ids: positions in the sound manager's lists.
     static constexpr int cMUSIC_DEFAULT = 0;

@@ -115,9 +115,13 @@ void clSelector::mHideParticles() {
     mSetParticle(1, false);
 }
 
-void clSelector::mEatParticles() {
+void clSelector::mEatParticles() { mPlayEffect(clGameDefs::cPARTICLE_PIECE_EAT); }
+
+void clSelector::mVictoryParticles() { mPlayEffect(clGameDefs::cPARTICLE_VICTORY); }
+
+void clSelector::mPlayEffect(const std::string& aEffect) {
     tj::Resources& resources = world().resources();
-    const tj::Template* effect = resources.load(clGameDefs::cPREFAB_PARTICLE_PATH + clGameDefs::cPARTICLE_PIECE_EAT);
+    const tj::Template* effect = resources.load(clGameDefs::cPREFAB_PARTICLE_PATH + aEffect);
     if (!effect) return;
     resources.instantiate(*effect, object().transform().position(), particlesFolder());
 }
@@ -186,6 +190,12 @@ void clSelector::mSetSelector() {
         mSetLook(cFULL_NULL, true);
     else if (pState == enSelectorState::Empty)
         mSetLook(cEMPTY_NULL, true);
+}
+
+void clSelector::mKeyPress() {
+    if (!pEnabled || clGameData::pPaused) return;
+    pDeltaTime = world().time().deltaTime;
+    mOnTouchDown();
 }
 
 void clSelector::mInput() {

@@ -10,6 +10,7 @@
 // template data below (looks, particle objects, moving pegs, collider).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -120,6 +121,8 @@ public:
     void mShowParticles();
     void mHideParticles();
     void mEatParticles();
+    // The celebration of a won board, thrown from this hole's peg.
+    void mVictoryParticles();
     glm::vec3 mGetPiecePosition() const;
     void mSetPiecePosition(const glm::vec3& aPosition);
     void mRotationStop();
@@ -133,11 +136,17 @@ public:
                       float aDistCenter, float aDuration, float aSpeed, float aTime);
     void mStopRotation();
     void mOnTouchUp();
+    // The keyboard's Enter on this hole: a touch down, taken only when a
+    // touch would be (the hole takes input, the game is not paused).
+    void mKeyPress();
 
     // Seconds a refusal is shown before input comes back.
     static constexpr float cSELECTION_FADE_TIME = 0.5f;
 
 private:
+    // Plays the effect template cPREFAB_PARTICLE_PATH + aEffect at the hole,
+    // in the playfield's particles folder.
+    void mPlayEffect(const std::string& aEffect);
     void mSetSelector();
     void mInput();
     bool mPointInArea(const glm::vec2& aScreenPoint) const;

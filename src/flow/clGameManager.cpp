@@ -203,6 +203,7 @@ void clGameManager::mEventPlayerVictory() {
     mGameEnded(true);
     mRecordResult(1);
     playSound(clGameDefs::cSOUND_VICTORY);
+    if (clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr) engine->mCelebrateLastPeg();
     mHoldersEnabled(false);
     pPopUpInterID = 0;
     pDelayCounter = 0.0f;
@@ -236,7 +237,10 @@ void clGameManager::mRecordLeftUnfinished() {
     if (clPlayerRecords* records = clGameRefs::pPlayerRecords.get()) records->recordAbandoned();
 }
 
+// The celebration runs its time, then the victory screen comes up.
 void clGameManager::mVictory() {
+    pDelayCounter += pDeltaTime;
+    if (pDelayCounter < cVICTORY_CELEBRATION_TIME) return;
     requestMenu(clMenuManager::SUB_IDX_VICTORY);
     pPrgCtrl = enPrgCtrl::Null;
 }

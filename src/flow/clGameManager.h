@@ -26,6 +26,9 @@ public:
 
     static constexpr float cGAMEOVER_TIMEOUT_INTERSTITIAL = 8.0f;
     static constexpr float cGAMEOVER_TIMEOUT_POPMSG = 1.0f;
+    // Seconds of game time the won board celebrates (chips and sparks from
+    // the last peg, the fanfare) before the victory screen is asked for.
+    static constexpr float cVICTORY_CELEBRATION_TIME = 1.2f;
 
     bool pEnabled = false;
     enPrgCtrl pPrgCtrl = enPrgCtrl::Null;

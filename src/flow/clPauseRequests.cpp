@@ -3,6 +3,10 @@
 #include "core/clGameRefs.h"
 #include "flow/clGameManager.h"
 #include "menus/clMenuManager.h"
+#include "menus/clPopup.h"
+#include "menus/clPopupManager.h"
+#include "menus/clSubMenu.h"
+#include "menus/components/clMenuTouchComponent.h"
 #include "messaging/clNotificationCenter.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -16,10 +20,26 @@ bool clPauseRequests::mCanTogglePause() {
            game->pPrgCtrl == clGameManager::enPrgCtrl::Start;
 }
 
+bool clPauseRequests::mCancelFrontPopup() {
+    const clMenuManager* menus = clMenuManager::GetInstance();
+    const clPopupManager* popups = menus ? menus->pPopupManager.get() : nullptr;
+    if (!popups) return false;
+    for (auto it = popups->popupList.rbegin(); it != popups->popupList.rend(); ++it) {
+        const clPopup* popup = it->get();
+        if (!popup) continue;
+        // A popup without buttons is a wait: Escape does nothing behind it.
+        if (clMenuTouchComponent* cancel = popup->mCancelButton()) cancel->mKeyPress();
+        return true;
+    }
+    return false;
+}
+
 void clPauseRequests::onUpdate() {
     tj::World& w = tj::world();
     const tj::Input& in = w.input();
-    const bool key = in.getKeyDown(tj::Key::Escape) || in.getKeyDown(tj::Key::P);
+    const bool escape = in.getKeyDown(tj::Key::Escape);
+    if (escape && mCancelFrontPopup()) return;
+    const bool key = escape || in.getKeyDown(tj::Key::P);
     if (key && mCanTogglePause()) {
         clNotificationCenter::PostNotification(this, "NTF_PAUSE");
         return;
@@ -29,10 +49,12 @@ void clPauseRequests::onUpdate() {
         clNotificationCenter::PostNotification(this, "NTF_PAUSE");
         return;
     }
-    if (in.getKeyDown(tj::Key::Escape)) {
+    if (escape) {
         clMenuManager* menus = clMenuManager::GetInstance();
-        const bool onMainScreen = menus && menus->activeSubMenuIndex == clMenuManager::SUB_IDX_MAIN_MENU &&
-                                  menus->IsMenuIdle();
+        const bool idle = menus && menus->IsMenuIdle();
+        if (idle && menus->activeSubMenuIndex >= 0)
+            if (clSubMenu* screen = menus->pSubMenu.get(); screen && screen->mBack()) return;
+        const bool onMainScreen = idle && menus->activeSubMenuIndex == clMenuManager::SUB_IDX_MAIN_MENU;
         if (!game || (game->pPrgCtrl == clGameManager::enPrgCtrl::MainMenu && onMainScreen)) w.requestQuit();
     }
 }

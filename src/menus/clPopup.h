@@ -44,6 +44,10 @@ public:
     virtual void SetButtonInputBlockerNotification(const std::string& notificationName);
     virtual void SetButtonSelfCancelNotification(const std::string& notificationName);
 
+    // The button Escape presses: the one that declines or closes. None for
+    // a popup without buttons.
+    virtual clMenuTouchComponent* mCancelButton() const { return nullptr; }
+
     void Cleanup();
     void SetZorder(float value);
     void AttachShadow();

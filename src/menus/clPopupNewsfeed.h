@@ -33,6 +33,7 @@ public:
 
     void SetButtonANotification(const std::string& notificationName) override;
     void SetButtonBNotification(const std::string& notificationName) override;
+    clMenuTouchComponent* mCancelButton() const override { return buttonB.get(); }
 
     // Decodes the newsfeed picture into `aTexture` when the file exists, in
     // the calling frame; false when it is missing or refused.

@@ -20,5 +20,6 @@ public:
     void SetButtonAText(const std::string& textString) override;
     void SetButtonANotification(const std::string& notificationName) override;
 
+    clMenuTouchComponent* mCancelButton() const override { return buttonA.get(); }
     void onStart() override;
 };

@@ -25,6 +25,7 @@ public:
     void SetButtonBText(const std::string& textString) override;
     void SetButtonBNotification(const std::string& notificationName) override;
 
+    clMenuTouchComponent* mCancelButton() const override { return buttonB.get(); }
     void onStart() override;
 
 protected:

@@ -15,6 +15,7 @@ public:
 
     void SetButtonCText(const std::string& textString) override;
     void SetButtonCNotification(const std::string& notificationName) override;
+    clMenuTouchComponent* mCancelButton() const override { return buttonC.get(); }
 
 protected:
     bool mPartMissing() const override;

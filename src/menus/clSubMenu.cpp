@@ -1,10 +1,13 @@
 #include "menus/clSubMenu.h"
 
+#include <vector>
+
 #include "core/clGameRefs.h"
 #include "flow/clGameManager.h"
 #include "menus/clMenuManager.h"
 #include "menus/components/clFadeShadow.h"
 #include "menus/components/clMenuPositionComponent.h"
+#include "menus/components/clMenuTouchComponent.h"
 #include "messaging/clNotificationCenter.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -42,6 +45,18 @@ void clSubMenu::AttachShadow() {
 
 void clSubMenu::RemoveShadow() {
     if (clFadeShadow* shadow = pShadowInstance.get()) shadow->RequestfadeOut();
+}
+
+bool clSubMenu::mBack() {
+    std::vector<clMenuTouchComponent*> buttons;
+    object().getComponentsInChildren(buttons);
+    for (const char* name : {"BtnBack", "BtnMenu"})
+        for (clMenuTouchComponent* button : buttons)
+            if (button->object().name() == name) {
+                button->mKeyPress();
+                return true;
+            }
+    return false;
 }
 
 void clSubMenu::mLeaveMenus(void (clGameManager::*aCall)()) {

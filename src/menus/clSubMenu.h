@@ -36,6 +36,13 @@ public:
     // Asks the shadow, if it still exists, to fade out and remove itself.
     void RemoveShadow();
 
+    // Escape on this screen: goes back where the screen's own back leads and
+    // answers true, or answers false when the screen has no way back (the
+    // main screen quits instead; the pause resumes before it is asked). By
+    // default the screen's "BtnBack" button is pressed, else its "BtnMenu"
+    // (the end screens' way to the main menu), when it has one.
+    virtual bool mBack();
+
 protected:
     enum class eBacking { OWN, SHADOW };  // a screen's own backdrop, or the shadow over the board
 

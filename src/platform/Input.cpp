@@ -8,9 +8,27 @@ namespace {
 
 const Touch kNoTouch{};
 
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "", "escape", "p", "left", "right", "up", "down", "enter", "space", "tab", "shift+tab",
+};
+
 bool validButton(int button) { return button >= 0 && button < Input::kMouseButtons; }
 
 }  // namespace
+
+std::string_view keyName(Key key) {
+    const auto i = static_cast<size_t>(key);
+    return i < kKeyNames.size() ? kKeyNames[i] : std::string_view{};
+}
+
+bool keyFromName(std::string_view name, Key& out) {
+    for (size_t i = 1; i < kKeyNames.size(); ++i)
+        if (kKeyNames[i] == name) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
 
 void Input::beginFrame(std::span<const InputEvent> events) {
     // Last frame's lifts are gone; whoever stays is still until an event says
@@ -52,7 +70,7 @@ void Input::apply(const InputEvent& e) {
             applyTouch(e);
             break;
         case InputEvent::Type::KeyDown:
-            keysDown_[static_cast<size_t>(e.key)] = true;
+            if (static_cast<size_t>(e.key) < keysDown_.size()) keysDown_[static_cast<size_t>(e.key)] = true;
             break;
         case InputEvent::Type::FocusLost:
             focusLost_ = true;

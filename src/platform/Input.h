@@ -25,9 +25,11 @@
 // Named buttons: "Fire1" and "Track" both follow the left mouse button.
 //
 // Keys and focus: a key press, or the window losing the focus, is seen in
-// the frame it arrives in and only then (no held state, no repeats).
+// the frame it arrives in and only then (no held state; the backends hand
+// on the system's repeats of the arrows and Tab, none of the others).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -47,8 +49,17 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f};
 };
 
-// The keys the game answers to; the backends map the rest to Other.
-enum class Key : uint8_t { Other, Escape, P };
+// The keys the game answers to; the backends map the rest to Other. BackTab
+// is Tab with Shift held. The values are fixed: the web page sends them.
+enum class Key : uint8_t {
+    Other = 0, Escape = 1, P = 2, Left = 3, Right = 4, Up = 5, Down = 6, Enter = 7, Space = 8, Tab = 9, BackTab = 10
+};
+inline constexpr size_t kKeyCount = 11;
+
+// The key's name in scripted input ("escape", "left", "shift+tab"), and
+// back; Other has none.
+std::string_view keyName(Key key);
+bool keyFromName(std::string_view name, Key& out);
 
 struct InputEvent {
     enum class Type : uint8_t { MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, FocusLost };
@@ -103,7 +114,7 @@ private:
     std::array<bool, kMouseButtons> held_{};
     std::array<bool, kMouseButtons> down_{};
     std::array<bool, kMouseButtons> up_{};
-    std::array<bool, 3> keysDown_{};
+    std::array<bool, kKeyCount> keysDown_{};
     bool focusLost_ = false;
 };
 

@@ -63,7 +63,7 @@ inline constexpr std::array<std::string_view, 22> kScreenArt = {
     kHudNotice, kSplash
 };
 
-// The popups (tools/art_ui.cpp).
+// The popups and the focus ring (tools/art_ui.cpp).
 inline constexpr std::string_view kUiPopupPanel = "ui_popup_panel";
 inline constexpr std::string_view kUiPopupPanelTall = "ui_popup_panel_tall";
 inline constexpr std::string_view kUiButtonPrimary = "ui_button_primary";
@@ -74,9 +74,12 @@ inline constexpr std::string_view kUiIconStar = "ui_icon_star";
 inline constexpr std::string_view kUiIconSpinner = "ui_icon_spinner";
 inline constexpr std::string_view kUiPopupPuck = "ui_popup_puck";
 inline constexpr std::string_view kUiPopupShadow = "ui_popup_shadow";
-inline constexpr std::array<std::string_view, 10> kPopupArt = {
+// The keyboard's focus ring: round (holes, round buttons) and wide (buttons).
+inline constexpr std::string_view kFocusRing = "focus_ring";
+inline constexpr std::string_view kFocusRingWide = "focus_ring_wide";
+inline constexpr std::array<std::string_view, 12> kPopupArt = {
     kUiPopupPanel, kUiPopupPanelTall, kUiButtonPrimary, kUiButtonSecondary, kUiButtonPrimaryNarrow,
-    kUiButtonSecondaryNarrow, kUiIconStar, kUiIconSpinner, kUiPopupPuck, kUiPopupShadow
+    kUiButtonSecondaryNarrow, kUiIconStar, kUiIconSpinner, kUiPopupPuck, kUiPopupShadow, kFocusRing, kFocusRingWide
 };
 
 // Every texture above, in the generator's order.

@@ -1,10 +1,11 @@
 // The start scene: the two cameras, the menu manager with its popup
 // manager, the purchase manager (which registers itself, so that the
 // options screen's restore finds it), the boot loader with its splash, and
-// the keys and window events that pause a game. The loader makes everything
-// else.
+// the keys and window events that pause a game, and the keyboard's focus
+// ring. The loader makes everything else.
 
 #include "core/clGameDefs.h"
+#include "flow/clKeyboardFocus.h"
 #include "flow/clLoader.h"
 #include "flow/clPauseRequests.h"
 #include "platform/Render.h"
@@ -38,4 +39,5 @@ TJ_SCENE("Start", world) {
     splash.addComponent<clSplashLoader>().pMesh = &picture;
 
     world.createObject("PauseRequests").addComponent<clPauseRequests>();
+    world.createObject("KeyboardFocus").addComponent<clKeyboardFocus>();
 }

@@ -50,7 +50,8 @@ TEST(CommandLine, GoodArgumentLists) {
     };
     const Case cases[] = {
         {{"--headless", "--frames", "120"}, [](auto& o) { EXPECT_TRUE(o.headless); EXPECT_EQ(o.frames, 120); }},
-        {{"--frames=1"}, [](auto& o) { EXPECT_EQ(o.frames, 1); EXPECT_FALSE(o.dtGiven); }},
+        {{"--frames=1"}, [](auto& o) { EXPECT_EQ(o.frames, 1); EXPECT_FALSE(o.dtGiven); EXPECT_TRUE(o.recordPath.empty()); }},
+        {{"--record", "run 1.txt"}, [](auto& o) { EXPECT_EQ(o.recordPath, "run 1.txt"); }},
         {{"--frames", "9000000000"}, [](auto& o) { EXPECT_EQ(o.frames, 9000000000LL); }},
         {{"--dt", "0.02"}, [](auto& o) { EXPECT_FLOAT_EQ(o.dt, 0.02f); EXPECT_TRUE(o.dtGiven); }},
         {{"--window", "300x400"}, [](auto& o) { EXPECT_EQ(o.window, glm::ivec2(300, 400)); }},
@@ -92,7 +93,7 @@ TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
                              "default: 0.0166667", "--screen WxH", "default: 768x1024",
                              "--device desktop|handheld", "default: desktop", "--save-dir DIR",
                              "~/.local/share/trijump", "--seed N", "default: 1 with --headless",
-                             "--input FILE", "--window WxH", "default: 540x720", "--screenshot FILE",
+                             "--input FILE", "--record FILE", "--window WxH", "default: 540x720", "--screenshot FILE",
                              "--scene NAME", "--autoplay[=win|lose]", "--solve", "-h, --help"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
 }
@@ -147,6 +148,8 @@ TEST(CommandLine, BadArgumentListsFailWithOneLineNamingTheOption) {
         {{"--screen=10x10x10"}, "--screen: expected WxH, two positive integers up to 16384 (e.g. 768x1024), got '10x10x10'"},
         {{"--window", "540"}, "--window: expected WxH, two positive integers up to 16384 (e.g. 540x720), got '540'"},
         {{"--screenshot"}, "--screenshot needs a value (FILE)"},
+        {{"--record"}, "--record needs a value (FILE)"},
+        {{"--record="}, "--record needs a value (FILE)"},
         // Window options on a headless run would do nothing.
         {{"--headless", "--screenshot", "x.png"},
          "--screenshot: headless runs draw nothing; run without --headless (SDL_VIDEODRIVER=offscreen needs no display)"},

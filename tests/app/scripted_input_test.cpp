@@ -74,6 +74,29 @@ TEST(ScriptedInput, ParsesEveryEventKindWithCommentsAndBlankLines) {
     EXPECT_EQ(r.events[15].event.key, tj::Key::P);
 }
 
+TEST(ScriptedInput, EveryKeyHasANameThatReadsBack) {
+    const std::pair<tj::Key, const char*> keys[] = {
+        {tj::Key::Escape, "escape"}, {tj::Key::P, "p"},         {tj::Key::Left, "left"},
+        {tj::Key::Right, "right"},   {tj::Key::Up, "up"},       {tj::Key::Down, "down"},
+        {tj::Key::Enter, "enter"},   {tj::Key::Space, "space"}, {tj::Key::Tab, "tab"},
+        {tj::Key::BackTab, "shift+tab"},
+    };
+    static_assert(std::size(keys) == tj::kKeyCount - 1, "every key but Other");
+    for (const auto& [key, name] : keys) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(tj::keyName(key), name);
+        const auto r = tj::parseScriptedInput(std::string("7 key ") + name + "\n", "k.txt");
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(r.events.size(), 1u);
+        EXPECT_EQ(r.events[0].frame, 7);
+        EXPECT_EQ(r.events[0].event.type, Type::KeyDown);
+        EXPECT_EQ(r.events[0].event.key, key);
+    }
+    tj::Key unused{};
+    EXPECT_FALSE(tj::keyFromName("", unused));
+    EXPECT_EQ(tj::keyName(tj::Key::Other), "");
+}
+
 TEST(ScriptedInput, AnEmptyScriptHasNoEvents) {
     for (const char* text : {"", "\n\n", "# only a comment\n"}) {
         const auto r = tj::parseScriptedInput(text, "x");
@@ -95,7 +118,13 @@ TEST(ScriptedInput, MistakesNameTheFileAndLine) {
         {"99999999999999999999 mouse move 1 2\n", "in.txt:1: expected a frame number, got '99999999999999999999'"},
         {"1\n", "in.txt:1: expected 'mouse', 'touch', 'key' or 'focus' after the frame number"},
         {"1 keyboard down 1 2\n", "in.txt:1: expected 'mouse', 'touch', 'key' or 'focus', got 'keyboard'"},
-        {"1 key space\n", "in.txt:1: expected 'escape' or 'p', got 'space'"},
+        {"1 key shift\n",
+         "in.txt:1: expected 'escape', 'p', 'left', 'right', 'up', 'down', 'enter', 'space', 'tab' or 'shift+tab', "
+         "got 'shift'"},
+        {"1 key Left\n",
+         "in.txt:1: expected 'escape', 'p', 'left', 'right', 'up', 'down', 'enter', 'space', 'tab' or 'shift+tab', "
+         "got 'Left'"},
+        {"1 key enter now\n", "in.txt:1: unexpected 'now' after the key"},
         {"1 focus gained\n", "in.txt:1: expected 'lost' after 'focus'"},
         {"1 mouse\n", "in.txt:1: expected 'down', 'up' or 'move' after 'mouse'"},
         {"1 mouse click 1 2\n", "in.txt:1: expected 'down', 'up' or 'move', got 'click'"},

@@ -43,10 +43,11 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
     return e;
 }
 
-SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0) {
+SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat;
     return e;
 }
@@ -114,6 +115,8 @@ TEST(SdlInput, IgnoresSyntheticCopiesAndWhatIsNotPointerInput) {
         {"window event", window},
         {"key", key(SDLK_a)},
         {"held escape: auto-repeat", key(SDLK_ESCAPE, 1)},
+        {"held enter: auto-repeat", key(SDLK_RETURN, 1)},
+        {"held space: auto-repeat", key(SDLK_SPACE, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +138,36 @@ TEST(SdlInput, PauseKeysAndLostFocusReachTheGame) {
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     ASSERT_TRUE(tj::mapSdlEvent(focus, size, size, out));
     EXPECT_EQ(out.type, tj::InputEvent::Type::FocusLost);
+}
+
+TEST(SdlInput, TheKeysThatMoveTheFocusAndPress) {
+    const glm::ivec2 size{540, 720};
+    struct Case {
+        std::string name;
+        SDL_Event event;
+        tj::Key key;
+    };
+    const Case cases[] = {
+        {"left", key(SDLK_LEFT), tj::Key::Left},
+        {"right", key(SDLK_RIGHT), tj::Key::Right},
+        {"up", key(SDLK_UP), tj::Key::Up},
+        {"down", key(SDLK_DOWN), tj::Key::Down},
+        {"held down walks on", key(SDLK_DOWN, 1), tj::Key::Down},
+        {"return", key(SDLK_RETURN), tj::Key::Enter},
+        {"keypad enter", key(SDLK_KP_ENTER), tj::Key::Enter},
+        {"space", key(SDLK_SPACE), tj::Key::Space},
+        {"tab", key(SDLK_TAB), tj::Key::Tab},
+        {"held tab walks on", key(SDLK_TAB, 1), tj::Key::Tab},
+        {"shift+tab", key(SDLK_TAB, 0, KMOD_LSHIFT), tj::Key::BackTab},
+        {"right shift+tab", key(SDLK_TAB, 0, KMOD_RSHIFT), tj::Key::BackTab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tj::InputEvent out;
+        ASSERT_TRUE(tj::mapSdlEvent(c.event, size, size, out));
+        EXPECT_EQ(out.type, tj::InputEvent::Type::KeyDown);
+        EXPECT_EQ(out.key, c.key);
+    }
 }
 
 SDL_Event drag(int x, int y, Uint32 buttons) {

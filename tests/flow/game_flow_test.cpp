@@ -18,9 +18,13 @@
 #include "core/clGameData.h"
 #include "core/clGameDefs.h"
 #include "core/clGameRefs.h"
+#include "core/clPlayfield.h"
 #include "flow/clGameManager.h"
 #include "flow/clLoader.h"
 #include "menus/clMenuManager.h"
+#include "platform/Camera.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "TestWorld.h"
@@ -157,6 +161,60 @@ TEST_F(Played, GameOverIsRequestedTheFrameAfterTheReport) {
     EXPECT_EQ(tj::probe::endScreenText(Menus::SUB_IDX_GAME_OVER).value_or("").rfind("No jump is left.", 0), 0u);
 }
 
+// A won board celebrates before its panel: the fanfare plays and chips and
+// sparks are thrown from the last peg at the report, and the victory screen
+// is asked for once the celebration's time is over, not before.
+TEST_F(Played, VictoryCelebratesFromTheLastPegBeforeThePanel) {
+    ASSERT_TRUE(s->playToEnd(true));
+    const clEngine* engine = tj::probe::engine();
+    ASSERT_TRUE(engine);
+    const uint32_t board = tj::probe::board(*engine);
+    ASSERT_EQ(__builtin_popcount(board), 1);
+    const int last = __builtin_ctz(board);
+    const auto at = tj::probe::holeOnScreen(last);
+    ASSERT_TRUE(at);
+
+    const std::string fanfare = sound().pSoundList[clGameDefs::cSOUND_VICTORY]->name;
+    const std::vector<std::string> playing = effects();
+    EXPECT_NE(std::find(playing.begin(), playing.end(), fanfare), playing.end()) << "the fanfare plays";
+    const clPlayfield* playfield = clGameRefs::pPlayfield ? clGameRefs::pPlayfield->pScript : nullptr;
+    ASSERT_TRUE(playfield && playfield->pFolder.pParticles);
+    const tj::SceneObject* effect = nullptr;
+    for (const tj::SceneObject* o : playfield->pFolder.pParticles->object().children())
+        if (o->name().rfind("PAR_Victory", 0) == 0) effect = o;
+    ASSERT_TRUE(effect) << "the celebration is thrown";
+    tj::Camera* camera = tj::Camera::main();
+    ASSERT_TRUE(camera);
+    const glm::vec2 from(camera->worldToScreenPoint(effect->transform().position()));
+    EXPECT_NEAR(from.x, at->x, 0.5f);
+    EXPECT_NEAR(from.y, at->y, 0.5f);
+
+    // The panel waits for the celebration: cVICTORY_CELEBRATION_TIME at the
+    // frame time of the run.
+    const int expected = static_cast<int>(clGameManager::cVICTORY_CELEBRATION_TIME / (1.0f / 60.0f));
+    std::vector<tj::ParticleEmitter*> emitters;
+    effect->getComponentsInChildren(emitters);
+    ASSERT_FALSE(emitters.empty());
+    const clMenuManager* menus = clMenuManager::GetInstance();
+    ASSERT_TRUE(menus);
+    int frames = 0;
+    bool thrown = false;
+    while (menus->requestedMenuIndexBuffer != Menus::SUB_IDX_VICTORY && frames < 600) {
+        EXPECT_EQ(onShow(), Menus::SUB_IDX_NONE) << "no panel yet, frame " << frames;
+        s->frame();
+        ++frames;
+        // Drawn in the first frames, while the effect surely lives.
+        if (frames < 10)
+            for (const auto& item : s->world().renderFrame().items)
+                thrown = thrown || std::find(emitters.begin(), emitters.end(), item.renderer) != emitters.end();
+    }
+    EXPECT_GE(frames, expected - 1);
+    EXPECT_LE(frames, expected + 1);
+    EXPECT_TRUE(thrown) << "its chips and sparks are drawn";
+    ASSERT_TRUE(s->atScreen(Menus::SUB_IDX_VICTORY));
+    EXPECT_EQ(tj::probe::endScreenText(Menus::SUB_IDX_VICTORY), "You solved the triangle \nin 1 attempt!\n");
+}
+
 // Pausing mid-jump: game time stands still and the board with it, while the
 // pause screen springs in on its own frame time; Continue picks up the jump.
 TEST_F(Played, PauseFreezesTheBoardButNotTheMenus) {
@@ -229,7 +287,7 @@ TEST_F(Played, MenuFromTheVictoryScreenResetsTheAudioInTheTeardown) {
     EXPECT_TRUE(musicPlaying());
 }
 
-// Retry from pause, Try again from game over and the display's restart
+// Retry from pause, Retry from game over and the display's restart
 // button each count a new attempt; the music runs on.
 TEST_F(Played, EveryRetryCountsAnAttempt) {
     const auto attempts = [&] { return s->saved("profiles.dat").at(5); };

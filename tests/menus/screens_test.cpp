@@ -458,6 +458,36 @@ TEST_F(Screens, EndScreensOfferAnotherGameOrTheMenu) {
     }
 }
 
+// A new board is asked for with one word wherever it is offered: after a
+// loss, after a win and from the pause.
+TEST_F(Screens, EveryWayToANewBoardSaysRetry) {
+    auto label = [](const char* aNotification) {
+        std::vector<clMenuTouchComponent*> buttons;
+        menus().object().getComponentsInChildren(buttons);
+        for (const clMenuTouchComponent* b : buttons) {
+            if (b->touchUpNotification != aNotification) continue;
+            const tj::SceneObject* text = b->object().child("Label");
+            const tj::TextLabel* l = text ? text->getComponent<tj::TextLabel>() : nullptr;
+            return l ? l->text : std::string("(no label)");
+        }
+        return std::string("(no button)");
+    };
+    ASSERT_TRUE(boot());
+    ASSERT_TRUE(playGame());
+    clNotificationCenter::PostNotification(nullptr, "NTF_PAUSE");
+    ASSERT_TRUE(atScreen(clMenuManager::SUB_IDX_PAUSE));
+    EXPECT_EQ(label("NTF_RETRY_BTN"), "Retry");
+    ASSERT_TRUE(press("NTF_CONTINUE_BTN"));
+    game().mEventPlayerGameOver();
+    ASSERT_TRUE(atScreen(clMenuManager::SUB_IDX_GAME_OVER));
+    EXPECT_EQ(label("NTF_TRY_AGAIN_BTN"), "Retry");
+    ASSERT_TRUE(press("NTF_TRY_AGAIN_BTN"));
+    ASSERT_TRUE(until(inGame));
+    game().mEventPlayerVictory();
+    ASSERT_TRUE(atScreen(clMenuManager::SUB_IDX_VICTORY));
+    EXPECT_EQ(label("NTF_RETRY_BTN"), "Retry");
+}
+
 // Every screen, while on show, hears exactly its buttons' names (and the
 // screens over a game have their shadow behind them); from the frame it is
 // let go it hears none, though it lives on while it slides out.

@@ -4,6 +4,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
+#include "app/ScriptedInput.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "core/clEngine.h"
 #include "core/clGameRefs.h"
@@ -41,7 +42,23 @@ GameSession::GameSession(const std::string& name, tj::DeviceType device, bool ke
     o.dataDir = TRIJUMP_ASSETS;
     driver_ = std::make_unique<tj::Driver>(o);
     driver_->world().log().setEcho(false);
-    EXPECT_TRUE(driver_->start());
+    started_ = driver_->start();
+    EXPECT_TRUE(started_);
+}
+
+GameSession::GameSession(const std::string& name, const std::function<void(tj::Options&)>& configure)
+    : save_(saveDirFor(name)), device_(tj::DeviceType::Desktop) {
+    fs::remove_all(save_);
+    fs::create_directories(save_);
+    tj::Options o;
+    o.headless = true;
+    o.saveDir = save_.string();
+    o.dataDir = TRIJUMP_ASSETS;
+    configure(o);
+    device_ = o.device;
+    driver_ = std::make_unique<tj::Driver>(o);
+    driver_->world().log().setEcho(false);
+    started_ = driver_->start();
 }
 
 GameSession::~GameSession() { driver_->world().quit(); }
@@ -126,6 +143,22 @@ void GameSession::key(tj::Key k) {
     e.type = tj::InputEvent::Type::KeyDown;
     e.key = k;
     frame({e});
+}
+
+bool GameSession::script(std::string_view text) {
+    const tj::ScriptedInputResult parsed = tj::parseScriptedInput(text, "script");
+    EXPECT_TRUE(parsed.ok) << parsed.error;
+    if (!parsed.ok) return false;
+    std::vector<tj::InputEvent> events;
+    size_t next = 0;
+    const int64_t last = parsed.events.empty() ? -1 : parsed.events.back().frame;
+    for (int64_t f = 0; f <= last; ++f) {
+        events.clear();
+        for (; next < parsed.events.size() && parsed.events[next].frame == f; ++next)
+            events.push_back(parsed.events[next].event);
+        frame(events);
+    }
+    return true;
 }
 
 void GameSession::loseFocus() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Driver.h"
@@ -23,6 +24,10 @@ public:
     // unless `keepSave` (a second run of the same player).
     explicit GameSession(const std::string& name, tj::DeviceType device = tj::DeviceType::Desktop,
                          bool keepSave = false, glm::ivec2 screen = {768, 1024});
+    // The same, with the run's options changed by `configure` before the
+    // driver starts (a record file, scripted input); start() may fail then,
+    // which started() tells.
+    GameSession(const std::string& name, const std::function<void(tj::Options&)>& configure);
     ~GameSession();
 
     static std::filesystem::path saveDirFor(const std::string& name);
@@ -54,6 +59,10 @@ public:
     bool clickHole(int hole);
     void key(tj::Key key);
     void loseFocus();
+    // Plays scripted input (docs/scripted-input.md) whose frame 0 is the
+    // next frame, through its last event's frame; false, with the parse
+    // error reported, when the text does not parse.
+    bool script(std::string_view text);
     // From the main menu: Play, the tutorial's Go when it shows, and the
     // board as soon as it takes input.
     bool startGame();
@@ -61,6 +70,7 @@ public:
     bool playToEnd(bool win);
 
     int64_t framesRun() const { return driver_->framesRun(); }
+    bool started() const { return started_; }
 
 private:
     tj::InputEvent at(tj::InputEvent::Type mouse, tj::InputEvent::Type touch, glm::vec2 where) const;
@@ -68,6 +78,7 @@ private:
     std::filesystem::path save_;
     tj::DeviceType device_;
     std::unique_ptr<tj::Driver> driver_;
+    bool started_ = false;
 };
 
 }  // namespace tjtest

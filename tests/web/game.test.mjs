@@ -93,3 +93,24 @@ test('a damaged profile is logged and the game plays on', async (t) => {
   assert.ok(w.logs.some((l) => /profiles\.dat|clProfileManager.*Exception/.test(l)),
     'the failed load is logged:\n' + w.logs.join('\n'));
 });
+
+test('the keys the game takes stay with the game: no scrolling, no page focus moving', async (t) => {
+  const w = await open(t, { viewport: { width: 800, height: 600 } });
+  const page = await w.page('?seed=1');
+  // The game sizes the canvas to the page once its listeners are in place
+  // (a canvas is 300 pixels wide before that).
+  await page.waitForFunction(() => document.getElementById('canvas').width === 800, null, { timeout: 60000 });
+  // Heard after the game's own listener, which was there first.
+  await page.evaluate(() => {
+    window.seen = [];
+    window.addEventListener('keydown', (e) => {
+      if (e.key !== 'Shift') window.seen.push([e.shiftKey ? 'Shift+' + e.key : e.key, e.defaultPrevented]);
+    });
+  });
+  const taken = ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Tab', 'Shift+Tab', 'Enter', ' '];
+  for (const key of taken) await page.keyboard.press(key === ' ' ? 'Space' : key);
+  await page.keyboard.press('a');
+  const seen = await page.evaluate(() => window.seen);
+  assert.deepEqual(seen, [...taken.map((k) => [k, true]), ['a', false]]);
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+});

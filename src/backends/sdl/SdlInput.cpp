@@ -28,6 +28,27 @@ int mouseButton(Uint8 sdlButton) {
     }
 }
 
+Key sdlKey(SDL_Keycode code, Uint16 mod) {
+    switch (code) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_p: return Key::P;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return (mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
+        default: return Key::Other;
+    }
+}
+
+bool repeats(Key key) {
+    return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down || key == Key::Tab ||
+           key == Key::BackTab;
+}
+
 // An event already mapped, with the mouse as the finger it plays on a
 // handheld; anything else passes as it is.
 bool mouseAsFinger(const SDL_Event& event, InputEvent& out) {
@@ -57,11 +78,11 @@ bool mapSdlEvent(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 outpu
         return mapSdlEvent(event, windowSize, outputSize, out, DeviceType::Desktop) && mouseAsFinger(event, out);
     switch (event.type) {
         case SDL_KEYDOWN: {
-            if (event.key.repeat) return false;
-            Key key = Key::Other;
-            if (event.key.keysym.sym == SDLK_ESCAPE) key = Key::Escape;
-            if (event.key.keysym.sym == SDLK_p) key = Key::P;
+            const Key key = sdlKey(event.key.keysym.sym, event.key.keysym.mod);
             if (key == Key::Other) return false;
+            // Holding an arrow or Tab walks on; holding the others does
+            // nothing more.
+            if (event.key.repeat && !repeats(key)) return false;
             out = {};
             out.type = InputEvent::Type::KeyDown;
             out.key = key;

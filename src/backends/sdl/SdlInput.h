@@ -17,9 +17,9 @@
 
 namespace tj {
 
-// Answers false for events the game does not see as input (other keys, key
-// repeats, window events but the loss of focus, the wheel, extra mouse
-// buttons, synthetic copies). `windowSize`
+// Answers false for events the game does not see as input (other keys,
+// key repeats but those of the arrows and Tab, window events but the loss
+// of focus, the wheel, extra mouse buttons, synthetic copies). `windowSize`
 // is in window points, `outputSize` in pixels.
 //
 // As a handheld (`device`), the mouse plays a finger, so that the touch path

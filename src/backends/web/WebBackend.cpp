@@ -43,11 +43,13 @@ EMSCRIPTEN_KEEPALIVE void tj_web_pointer(int kind, int phase, int id, float x, f
     pageEvents().push_back(e);
 }
 
-// 1 Escape, 2 P.
+// The values of tj::Key (1 Escape, 2 P, 3..6 the arrows, 7 Enter, 8 Space,
+// 9 Tab, 10 Shift+Tab); anything else is dropped.
 EMSCRIPTEN_KEEPALIVE void tj_web_key(int key) {
+    if (key < 1 || key >= static_cast<int>(tj::kKeyCount)) return;
     PageEvent e;
     e.kind = PageEvent::Kind::Key;
-    e.key = key == 1 ? tj::Key::Escape : tj::Key::P;
+    e.key = static_cast<tj::Key>(key);
     pageEvents().push_back(e);
 }
 
@@ -83,10 +85,17 @@ EM_JS(void, tj_web_listen, (const char* selector), {
     canvas.addEventListener('pointerup', send(2));
     canvas.addEventListener('pointercancel', send(3));
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // Arrows and Tab walk on while held; the page neither scrolls nor
+    // moves its own focus for the keys the game takes.
+    var keys = {Escape: 1, p: 2, P: 2, ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6, Enter: 7, ' ': 8,
+                Tab: 9};
     window.addEventListener('keydown', function(e) {
-        if (e.repeat) return;
-        if (e.key === 'Escape') _tj_web_key(1);
-        else if (e.key === 'p' || e.key === 'P') _tj_web_key(2);
+        var key = keys[e.key];
+        if (key === undefined || e.altKey || e.ctrlKey || e.metaKey) return;
+        if (key === 9 && e.shiftKey) key = 10;
+        if (key >= 3) e.preventDefault();
+        if (e.repeat && (key < 3 || key === 7 || key === 8)) return;
+        _tj_web_key(key);
     });
     document.addEventListener('visibilitychange', function() {
         if (document.visibilityState === 'hidden') _tj_web_focus_lost();

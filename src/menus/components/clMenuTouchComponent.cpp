@@ -93,6 +93,13 @@ void clMenuTouchComponent::onUpdate() {
     }
 }
 
+void clMenuTouchComponent::mKeyPress() {
+    if (!isInputEnabled || clSwipeControl::SwipeControlHasInputLock() || !touchEventsEnabled) return;
+    mPost(touchDownNotification, false);
+    if (soundOnTouchDown) mPlayTouchDownSound();
+    mPost(touchUpNotification, false);
+}
+
 tj::Collider2D* clMenuTouchComponent::mOwnCollider() const { return object().getComponent<tj::Collider2D>(); }
 
 bool clMenuTouchComponent::mHitTest(const glm::vec2& aScreen, glm::vec2& aWorld) const {

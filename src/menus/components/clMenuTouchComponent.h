@@ -52,6 +52,9 @@ public:
 
     void SetInputEnabled(bool state);
     void RestorePreviousInputState();
+    // The keyboard's Enter on this item: a press and a release over it at
+    // once, with the press sound, when the item would take a touch.
+    void mKeyPress();
 
     void onCreate() override;
     void onUpdate() override;

@@ -126,11 +126,11 @@ void addCaptionedPanel(tj::SceneObject& aContent, glm::vec3 aPanelPosition, glm:
     addLabel(aContent, "Caption", aCaption, glm::vec3(0.0f, aCaptionY, -0.05f), aCaptionSize, kCream).bold = true;
 }
 
-void addAgainAndMenu(tj::SceneObject& aContent, const std::string& aName, const std::string& aNotification,
-                     const std::string& aText, float aY, float aMenuY) {
+void addAgainAndMenu(tj::SceneObject& aContent, const std::string& aName, const std::string& aNotification, float aY,
+                     float aMenuY) {
     tj::SceneObject& again = addNode(aContent, aName + "Pulse", glm::vec3(0.0f, aY, 0.0f));
     addPulse(again, 0.04f);
-    addButton(again, "Btn" + aName, aNotification, aText, glm::vec3(0.0f), glm::vec2(3.2f, 0.95f), ButtonLook::Wide,
+    addButton(again, "Btn" + aName, aNotification, kAgainText, glm::vec3(0.0f), glm::vec2(3.2f, 0.95f), ButtonLook::Wide,
               0.44f);
     addButton(aContent, "BtnMenu", "NTF_GO_MENU_BTN", "Menu", glm::vec3(0.0f, aMenuY, 0.0f), glm::vec2(3.2f, 0.85f));
 }

@@ -94,11 +94,14 @@ stMenuScreen<Screen> addOverlayScreen(tj::SceneObject& aRoot, const std::string&
     screen.pMenuName = aName;
     return {screen, addContent(aRoot, screen.pMainPivot, glm::vec3(0.0f, 11.0f, 0.0f))};
 }
+// The one word for playing a new board, on every button that does it (the
+// end screens' and the pause screen's), so the player learns it once.
+inline constexpr const char* kAgainText = "Retry";
 // The ways on from a screen over a game: another game, the main way on, on
-// a breathing button ("<aName>Pulse" holding "Btn<aName>") at aY, and the
-// menu button "BtnMenu" at aMenuY.
-void addAgainAndMenu(tj::SceneObject& aContent, const std::string& aName, const std::string& aNotification,
-                     const std::string& aText, float aY, float aMenuY);
+// a breathing button ("<aName>Pulse" holding "Btn<aName>", labelled
+// kAgainText) at aY, and the menu button "BtnMenu" at aMenuY.
+void addAgainAndMenu(tj::SceneObject& aContent, const std::string& aName, const std::string& aNotification, float aY,
+                     float aMenuY);
 // The title "Trijump" over a small triangle of pegs.
 void addTitle(tj::SceneObject& aParent, glm::vec3 aPosition);
 // The game's opening: every hole full but the middle of the third row.

@@ -1,6 +1,6 @@
 // "Menus/SubMenus/SubGameOver": shown over the board (and the manager's
 // shadow) when no jump is left. A walnut panel drops in from above with the
-// pegs left, the message, try again (the main way on) and menu.
+// pegs left, the message, retry (the main way on) and menu.
 
 #include "menus/clSubGameOver.h"
 #include "platform/Render.h"
@@ -18,7 +18,7 @@ TJ_TEMPLATE("Menus/SubMenus/SubGameOver", root) {
     screen.txtMessage = &addLabel(content, "Message", "No jump is left.\nTry another way through!",
                                   glm::vec3(0.0f, 0.95f, -0.05f), 0.28f, kCreamSoft);
 
-    addAgainAndMenu(content, "TryAgain", "NTF_TRY_AGAIN_BTN", "Try again", -0.35f, -1.55f);
+    addAgainAndMenu(content, "Retry", "NTF_TRY_AGAIN_BTN", -0.35f, -1.55f);
 
     finish(root);
 }

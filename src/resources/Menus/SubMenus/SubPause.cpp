@@ -14,7 +14,7 @@ TJ_TEMPLATE("Menus/SubMenus/SubPause", root) {
     addCaptionedPanel(content, glm::vec3(0.0f, 0.2f, 0.0f), glm::vec2(4.3f, 5.8f), "Paused", 2.4f, 0.6f);
     addButton(content, "BtnContinue", "NTF_CONTINUE_BTN", "Continue", glm::vec3(0.0f, 1.0f, 0.0f),
               glm::vec2(3.2f, 0.95f), ButtonLook::Wide, 0.44f);
-    addButton(content, "BtnRetry", "NTF_RETRY_BTN", "Retry", glm::vec3(0.0f, -0.2f, 0.0f), glm::vec2(3.2f, 0.85f));
+    addButton(content, "BtnRetry", "NTF_RETRY_BTN", kAgainText, glm::vec3(0.0f, -0.2f, 0.0f), glm::vec2(3.2f, 0.85f));
     addButton(content, "BtnMenu", "NTF_GO_MENU_BTN", "Menu", glm::vec3(0.0f, -1.35f, 0.0f), glm::vec2(3.2f, 0.85f));
 
     finish(root);

@@ -33,7 +33,7 @@ TJ_TEMPLATE("Menus/SubMenus/SubVictory", root) {
     // where the game's last peg stands).
     screen.pPegs = addPegTriangle(content, glm::vec3(0.0f, 0.44f, -0.02f), 0.25f, 1u << 0);
 
-    addAgainAndMenu(content, "Retry", "NTF_RETRY_BTN", "Retry", -0.72f, -1.87f);
+    addAgainAndMenu(content, "Retry", "NTF_RETRY_BTN", -0.72f, -1.87f);
 
     finish(root);
 }
