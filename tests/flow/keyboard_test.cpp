@@ -148,7 +148,7 @@ TEST(KeyboardMenus, ArrowsTabEnterAndEscapeOnEveryScreen) {
          "NTF_BTN_PLAY"},
         {"Down, Tab and Shift+Tab walk the buttons", "0 key down\n2 key down\n4 key tab\n6 key shift+tab\n",
          Menus::SUB_IDX_MAIN_MENU, "NTF_BTN_OPTIONS"},
-        {"Tab wraps from the last button to the first", "0 key tab\n2 key down\n4 key tab\n",
+        {"Tab wraps from the last button to the first", "0 key tab\n2 key down\n4 key tab\n6 key tab\n",
          Menus::SUB_IDX_MAIN_MENU, "NTF_BTN_PLAY"},
         {"Up on the first button stays", "0 key up\n2 key up\n", Menus::SUB_IDX_MAIN_MENU, "NTF_BTN_PLAY"},
         {"Enter on Options opens it, on its first button", "0 key down\n2 key down\n4 key enter\n",
@@ -234,9 +234,9 @@ TEST(KeyboardMenus, EscapeClosesThePopupInFrontFirst) {
     ASSERT_TRUE(s.boot());
     ASSERT_TRUE(s.script("0 key down\n2 key down\n4 key enter\n"));
     ASSERT_TRUE(s.atScreen(Menus::SUB_IDX_OPTIONS));
-    // From the switches down to the tutorial reset, which says so in a popup.
+    // From the switches back past Back to the tutorial reset, which says so in a popup.
     EXPECT_EQ(focused(s), "NTF_SOUND_BTN");
-    ASSERT_TRUE(s.script("0 key down\n"));
+    ASSERT_TRUE(s.script("0 key shift+tab\n2 key shift+tab\n"));
     ASSERT_EQ(focused(s), "NTF_RESET_TUTORIAL_BTN");
     ASSERT_TRUE(s.script("0 key enter\n"));
     clMenuManager* menus = clMenuManager::GetInstance();
