@@ -55,8 +55,9 @@ struct Options {
     //                                                      default: none
     std::string inputPath;
     std::vector<TimedInputEvent> input;
-    // Not on the command line: keep frames to the wall clock (runs meant
-    // to be watched) rather than as fast as possible.     default: off
+    // Not on the command line: keep frames to the wall clock rather than
+    // as fast as possible; set for a headless run without --frames or
+    // --autoplay.                                         default: off
     bool paced = false;
     // Not on the command line: the assets folder. default: <exe dir>/assets
     std::string dataDir;
