@@ -437,9 +437,10 @@ void SdlBackend::present(const RenderFrame& frame) {
 // A renderer that says it waits for the display may not (the software one
 // never does), and without the wait a watched window spins a core: when
 // presents come sooner than the display shows them, wait out the rest of
-// its interval. Offscreen runs go as fast as they can.
+// its interval. Offscreen too: its frames follow the wall clock as a
+// window's do (runs with a fixed frame time go as fast as they can).
 void SdlBackend::pace() {
-    if (offscreen_ || options_.fixedFrameSeconds > 0.0f) return;
+    if (options_.fixedFrameSeconds > 0.0f) return;
     const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t now = SDL_GetPerformanceCounter();
     if (lastPresentTicks_ != 0) {
