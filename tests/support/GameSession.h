@@ -61,6 +61,7 @@ public:
     bool playToEnd(bool win);
 
     int64_t framesRun() const { return driver_->framesRun(); }
+    tj::Driver& driver() { return *driver_; }
 
 private:
     tj::InputEvent at(tj::InputEvent::Type mouse, tj::InputEvent::Type touch, glm::vec2 where) const;
