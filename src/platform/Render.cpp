@@ -1,9 +1,9 @@
 #include "platform/Render.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "platform/Compat.h"
 #include "platform/Gui.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneObject.h"
@@ -25,7 +25,7 @@ public:
         h_ = (h_ ^ (h_ >> 27)) * 0x94d049bb133111ebull;
         h_ ^= h_ >> 31;
     }
-    void add(float v) { add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+    void add(float v) { add(static_cast<uint64_t>(compat::bit_cast<uint32_t>(v))); }
     void add(int v) { add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
     void add(bool v) { add(static_cast<uint64_t>(v)); }
     void add(const void* p) { add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
