@@ -20,6 +20,9 @@ TRIJUMP_SYMBOLIZER=/usr/lib/llvm-14/bin/llvm-symbolizer
 # emscripten (tools/check-web-compile); acorn is the node module it links with.
 TRIJUMP_WEB_PACKAGES=(emscripten node-acorn)
 
+# bench/run-idle also measures a real X11 window, on a virtual X server.
+TRIJUMP_BENCH_PACKAGES=(xvfb libgl1-mesa-dri)
+
 # Extra arguments are packages wanted beyond the build's own.
 trijump_ensure_packages() {
     local missing=() p

@@ -1,5 +1,8 @@
 #include "app/Backends.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/Driver.h"
 #include "backends/headless/HeadlessBackend.h"
 
@@ -29,6 +32,13 @@ std::unique_ptr<Backend> createHeadless(const BackendSetup& setup, std::string&)
     h.screen = o.screen;
     h.device = o.device;
     h.input = o.input;
+    // Kept to the wall clock, a still screen sleeps for real.
+    if (o.paced)
+        h.sleep = [](double seconds) {
+            const auto start = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
     return std::make_unique<HeadlessBackend>(std::move(h));
 }
 

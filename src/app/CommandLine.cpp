@@ -178,6 +178,10 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args) {
         return failed("--screenshot: headless runs draw nothing; run without --headless "
                       "(SDL_VIDEODRIVER=offscreen needs no display)");
     if (o.headless && o.windowGiven) return failed("--window: headless runs have no window; use --screen");
+    // A headless run left to go on until the game quits keeps to the wall
+    // clock rather than spinning a core; a counted one, or one playing
+    // itself, runs as fast as it can.
+    result.options.paced = o.headless && o.frames == 0 && o.autoplay == Options::Autoplay::Off;
     return result;
 }
 

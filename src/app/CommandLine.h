@@ -58,8 +58,9 @@ struct Options {
     // --record FILE: write the session's input as scripted input, for
     // --input to play again; checked when the run starts. default: none
     std::string recordPath;
-    // Not on the command line: keep frames to the wall clock (runs meant
-    // to be watched) rather than as fast as possible.     default: off
+    // Not on the command line: keep frames to the wall clock rather than
+    // as fast as possible; set for a headless run without --frames or
+    // --autoplay.                                         default: off
     bool paced = false;
     // Not on the command line: the assets folder. default: <exe dir>/assets
     std::string dataDir;

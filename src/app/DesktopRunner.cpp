@@ -60,6 +60,9 @@ int runOnDesktop(Driver& driver) {
         if (autoplay) {
             autoplay->afterFrame(w);
             if (autoplay->finished() || autoplay->failed()) break;
+        } else if (driver.idle()) {
+            // The wait was the frame time.
+            nextFrame = std::chrono::steady_clock::now();
         }
     }
     w.quit();

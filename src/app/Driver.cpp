@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -166,10 +167,45 @@ bool Driver::step(std::span<const InputEvent> extra) {
     }
     w.setScreenSize(backend_->screenSize());
     w.frame(backend_->frameSeconds(), events_);
-    backend_->present(w.renderFrame());
+    present();
     backend_->frameDone();
     ++framesRun_;
     return !w.quitting();
+}
+
+void Driver::present() {
+    const RenderFrame& frame = world_->renderFrame();
+    const bool lost = backend_->screenLost();
+    const uint64_t print = frameFingerprint(frame);
+    if (framesPresented_ > 0 && print == shown_ && !lost) {
+        ++stillFrames_;
+        return;
+    }
+    backend_->present(frame);
+    shown_ = print;
+    stillFrames_ = 0;
+    ++framesPresented_;
+}
+
+double Driver::idleDue() const {
+    if (stillFrames_ < kStillFrames || world_->quitting() || !backend_->waitsForInput()) return 0.0;
+    return std::min(world_->nextFrameDue(), kMaxIdleSeconds);
+}
+
+void Driver::wake() {
+    const double gone = backend_->resumeAfterWait();
+    if (!(gone > 0.0)) return;
+    World& w = *world_;
+    w.setScreenSize(backend_->screenSize());
+    w.frame(static_cast<float>(gone), {});
+}
+
+bool Driver::idle() {
+    const double due = idleDue();
+    if (!(due > 0.0)) return false;
+    backend_->waitForInput(due);
+    wake();
+    return true;
 }
 
 int runGame(const Options& options) {

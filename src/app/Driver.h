@@ -5,7 +5,8 @@
 // frame per step(). Whoever owns the loop calls step(): the desktop runner
 // (app/DesktopRunner.h) in a paced loop, a browser from its frame callback.
 //
-//   each step: pollEvents (+ the caller's events) -> World::frame -> present -> frameDone
+//   each step: pollEvents (+ the caller's events) -> World::frame -> present
+//              (when it changed) -> frameDone
 //
 // With --record, each step's events (the backend's and the caller's, as the
 // World gets them) go to the record before the frame runs.
@@ -43,6 +44,24 @@ public:
     // false once the game quits or the backend closes.
     bool step(std::span<const InputEvent> extra = {});
 
+    // A still screen: a frame that draws what is already shown is not
+    // presented. Once kStillFrames frames in a row drew nothing new, and
+    // the World needs no frame yet, idleDue() answers how long the loop may
+    // wait for input before its next step (at most kMaxIdleSeconds, so
+    // that a wait nobody reported is late by no more); 0: step now.
+    static constexpr int kStillFrames = 6;
+    static constexpr double kMaxIdleSeconds = 0.5;
+    double idleDue() const;
+    // After such a wait: the time gone runs as one frame without input, so
+    // that the clocks, timers and sound keep to the wall clock.
+    void wake();
+    // Both, on the backend's own wait (the desktop); answers whether it
+    // waited.
+    bool idle();
+    // Frames in a row that drew what was already shown.
+    int stillFrames() const { return stillFrames_; }
+    int64_t framesPresented() const { return framesPresented_; }
+
     const Options& options() const { return options_; }
     World& world() { return *world_; }
     // The backend of the run, started by start(); null before it, or when
@@ -60,6 +79,7 @@ private:
     bool setUp();
     bool startBackend();
     void writeRecordHeader();
+    void present();
 
     Options options_;
     // Declared before the World, so that the World (and the opener it
@@ -68,6 +88,9 @@ private:
     std::unique_ptr<World> world_;
     int64_t framesRun_ = 0;
     uint64_t seed_ = 0;
+    int64_t framesPresented_ = 0;
+    uint64_t shown_ = 0;  // fingerprint of the frame on screen
+    int stillFrames_ = 0;
     std::vector<InputEvent> events_;
     InputRecorder recorder_;
 };

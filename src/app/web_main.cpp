@@ -23,6 +23,17 @@ EM_JS(char*, tj_web_query, (), { return allocateUTF8(location.search || ""); });
 EM_JS(int, tj_web_coarse_pointer, (), {
     return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
 });
+// A still screen stops asking for animation frames: a timer wakes the loop
+// when something is next due, and so does any input, resize or the page
+// shown again (web::setOnWake).
+EM_JS(void, tj_web_wake_after, (double ms), {
+    if (Module.tjWakeTimer) clearTimeout(Module.tjWakeTimer);
+    Module.tjWakeTimer = setTimeout(function() { Module.tjWakeTimer = 0; _tj_web_wake(); }, ms);
+});
+EM_JS(void, tj_web_cancel_wake, (), {
+    if (Module.tjWakeTimer) clearTimeout(Module.tjWakeTimer);
+    Module.tjWakeTimer = 0;
+});
 EM_JS(void, tj_web_status, (const char* text), {
     var line = UTF8ToString(text);
     console.log(line);
@@ -50,8 +61,18 @@ struct Run {
     std::optional<tj::Autoplay> autoplay;
     std::vector<tj::InputEvent> played;
     bool reported = false;
+    bool waiting = false;  // no animation frames asked for
 };
 Run* g_run = nullptr;
+
+void wake() {
+    Run* run = g_run;
+    if (!run || !run->waiting) return;
+    run->waiting = false;
+    tj_web_cancel_wake();
+    run->driver->wake();
+    emscripten_resume_main_loop();
+}
 
 void report(const std::string& line) {
     tj_web_status(line.c_str());
@@ -77,10 +98,18 @@ void frame() {
         w.quit();
         return;
     }
-    if (run.autoplay && !run.reported) {
-        run.autoplay->afterFrame(w);
-        if (run.autoplay->finished()) report(run.autoplay->result());
-        else if (run.autoplay->failed()) report("trijump: --autoplay: " + run.autoplay->unfinished(run.driver->framesRun()));
+    if (run.autoplay) {
+        if (!run.reported) {
+            run.autoplay->afterFrame(w);
+            if (run.autoplay->finished()) report(run.autoplay->result());
+            else if (run.autoplay->failed()) report("trijump: --autoplay: " + run.autoplay->unfinished(run.driver->framesRun()));
+        }
+        return;
+    }
+    if (const double due = run.driver->idleDue(); due > 0.0) {
+        run.waiting = true;
+        emscripten_pause_main_loop();
+        tj_web_wake_after(due * 1000.0);
     }
 }
 
@@ -117,6 +146,7 @@ int main() {
             g_run->autoplay.emplace(options.autoplay == tj::Options::Autoplay::Win ? tj::Autoplay::Goal::Win
                                                                                   : tj::Autoplay::Goal::Lose);
         // The browser's animation frames pace the loop.
+        tj::web::setOnWake(wake);
         emscripten_set_main_loop(frame, 0, false);
     });
     return 0;

@@ -51,6 +51,15 @@ void clSelector::onStart() {
     mEnabled(false);
 }
 
+// The selection's fade counts the last frame time it saw while the game is
+// paused, so it then needs every frame.
+double clSelector::dueIn() const {
+    if (pWarmParticles) return 0.0;
+    if (!pSelectionFade) return tj::kNeverDue;
+    if (!pEnabled || clGameData::pPaused) return 0.0;
+    return world().time().realSecondsFor(static_cast<double>(cSELECTION_FADE_TIME - pSelectionTime));
+}
+
 void clSelector::onUpdate() {
     if (pWarmParticles) {
         mSetParticle(0, false);

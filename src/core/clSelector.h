@@ -112,6 +112,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    double dueIn() const override;
 
     // Called by the engine.
     void mInitiate(int aSetIdx, int aID, bool aFull, int aLin, int aCol);

@@ -14,4 +14,5 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    double dueIn() const override;
 };

@@ -65,6 +65,23 @@ void clGameManager::onStart() {
     pPrgCtrl = enPrgCtrl::Null;
 }
 
+// Its sequences go one step a frame.
+double clGameManager::dueIn() const {
+    if (!pEnabled || clGameData::pPaused) return tj::kNeverDue;
+    switch (pPrgCtrl) {
+        case enPrgCtrl::Start:
+        case enPrgCtrl::GameOver:
+        case enPrgCtrl::Victory:
+        case enPrgCtrl::Reset: return 0.0;
+        case enPrgCtrl::MainMenu:
+            return pMainMenu == enMenuCtrl::FadeIn || pMainMenu == enMenuCtrl::FadeOut ? 0.0 : tj::kNeverDue;
+        case enPrgCtrl::Null:
+        case enPrgCtrl::Idle:
+        case enPrgCtrl::Game: break;
+    }
+    return tj::kNeverDue;
+}
+
 void clGameManager::onUpdate() {
     if (!pEnabled || clGameData::pPaused) return;
     pDeltaTime = tj::world().time().deltaTime;

@@ -48,6 +48,7 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    double dueIn() const override;
     void onDestroy() override;
 
     // From the boot loader, once loading is done.

@@ -23,6 +23,7 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    double dueIn() const override { return pPrgCtrl == enPrgCtrl::Null ? tj::kNeverDue : 0.0; }
 
     void mCreateAdManager();
     void mCreateSoundManager();

@@ -99,6 +99,20 @@ void clMenuManager::mShowSubMenu(tj::SceneObject& aObject) {
     pCurrentState = STATE::TRANSITION_IN;
 }
 
+// Requests are taken one step a frame, whatever the screen shows.
+double clMenuManager::dueIn() const {
+    switch (pCurrentState) {
+        case STATE::NOT_INITIALIZED:
+        case STATE::OFFLINE:
+        case STATE::WAITING: break;
+        case STATE::IDLE:
+            if (requestedClearMenus || requestedMenuIndexBuffer != SUB_IDX_NONE) return 0.0;
+            break;
+        default: return 0.0;
+    }
+    return objectShredder.dueIn();
+}
+
 void clMenuManager::onUpdate() {
     switch (pCurrentState) {
         case STATE::NOT_INITIALIZED:

@@ -105,6 +105,7 @@ public:
     void onStart() override;
     void onDestroy() override;
     void onUpdate() override;
+    double dueIn() const override;
 
 private:
     // A new object from the screen template of `aIndex`, or null.

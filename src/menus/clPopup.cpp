@@ -52,6 +52,11 @@ void clPopup::AttachShadow() {
     shadowInstance = shadow.getComponent<clFadeShadow>();
 }
 
+double clPopup::dueIn() const {
+    if (!autoDismiss) return tj::kNeverDue;
+    return world().time().realSecondsFor(static_cast<double>(autoDismissTime - autoDismissElapsedTime));
+}
+
 void clPopup::onUpdate() {
     if (!autoDismiss) return;
     autoDismissElapsedTime += world().time().deltaTime;

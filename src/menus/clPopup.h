@@ -53,6 +53,7 @@ public:
     void AttachShadow();
 
     void onUpdate() override;
+    double dueIn() const override;
 
 protected:
     // A label's text; nothing when the label is missing.

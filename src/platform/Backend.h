@@ -45,6 +45,23 @@ public:
     // The mixer the backend's audio output pulls from; null detaches it (and
     // closes any device). The mixer must outlive the attachment.
     virtual void attachAudio(AudioMixer* mixer) { (void)mixer; }
+    // True when what the screen showed is gone (a window uncovered, a
+    // canvas cleared): the next frame is drawn even if nothing changed.
+    // Reading it clears it.
+    virtual bool screenLost() { return false; }
+
+    // Waiting through a still screen, for a backend whose frames follow the
+    // wall clock: whether it may wait now (not with a fixed frame time, nor
+    // with scripted input still to come)...
+    virtual bool waitsForInput() const { return false; }
+    // ... sleeping until input arrives or `seconds` pass (a backend whose
+    // loop belongs to someone else, the browser's, returns at once) ...
+    virtual void waitForInput(double seconds) { (void)seconds; }
+    // ... and, once awake, the real seconds since the last frame began,
+    // which the driver runs as one frame without input; the frame after it
+    // then counts as one ordinary frame, so that nothing jumps.
+    virtual double resumeAfterWait() { return 0.0; }
+
     // Null when this backend draws nothing it could write out.
     virtual ScreenCapture* screenCapture() { return nullptr; }
 };

@@ -95,6 +95,8 @@ public:
     bool isPlaying() const;
     // Playing, or some particle still alive.
     bool isAlive() const;
+    // Alive, or about to play on its own: it changes at every step.
+    bool needsFrames() const { return isAlive() || (!awake_ && playOnAwake); }
     int particleCount() const { return static_cast<int>(count_); }
     // Takes the storage for maxParticles now, so that an effect built in one
     // frame does not allocate again when it starts to play in the next.

@@ -1,13 +1,96 @@
 #include "platform/Render.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/Compat.h"
+#include "platform/Gui.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 
 namespace tj {
+
+// --- frame fingerprints -------------------------------------------------------
+
+namespace {
+
+// Order-sensitive 64-bit mixing (the finaliser of splitmix64 on each step).
+class Fingerprint {
+public:
+    void add(uint64_t v) {
+        h_ ^= v + 0x9e3779b97f4a7c15ull + (h_ << 6) + (h_ >> 2);
+        h_ = (h_ ^ (h_ >> 30)) * 0xbf58476d1ce4e5b9ull;
+        h_ = (h_ ^ (h_ >> 27)) * 0x94d049bb133111ebull;
+        h_ ^= h_ >> 31;
+    }
+    void add(float v) { add(static_cast<uint64_t>(compat::bit_cast<uint32_t>(v))); }
+    void add(int v) { add(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+    void add(bool v) { add(static_cast<uint64_t>(v)); }
+    void add(const void* p) { add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    void add(glm::vec2 v) { add(v.x), add(v.y); }
+    void add(glm::vec3 v) { add(v.x), add(v.y), add(v.z); }
+    void add(const glm::vec4& v) { add(v.x), add(v.y), add(v.z), add(v.w); }
+    void add(const glm::mat4& m) {
+        for (int c = 0; c < 4; ++c) add(m[c]);
+    }
+    void add(const Rect& r) { add(r.x), add(r.y), add(r.width), add(r.height); }
+    void add(std::string_view text) {
+        add(static_cast<uint64_t>(text.size()));
+        for (size_t i = 0; i < text.size(); i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+            add(word);
+        }
+    }
+    void add(const Texture* t) {
+        add(static_cast<const void*>(t));
+        if (t) add(t->version());
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 0x6a09e667f3bcc908ull;
+};
+
+}  // namespace
+
+uint64_t frameFingerprint(const RenderFrame& frame) {
+    Fingerprint f;
+    f.add(frame.screen.x), f.add(frame.screen.y);
+    f.add(static_cast<uint64_t>(frame.passes.size()));
+    for (const CameraPass& p : frame.passes) {
+        f.add(p.pixelRect), f.add(p.viewProjection), f.add(p.background), f.add(p.clear);
+        f.add(static_cast<uint64_t>(p.first) << 32 | p.count);
+    }
+    f.add(static_cast<uint64_t>(frame.items.size()));
+    for (const DrawItem& item : frame.items) {
+        f.add(static_cast<int>(item.kind));
+        f.add(item.texture);
+        f.add(item.color);
+        if (item.kind == DrawItem::Kind::Text && item.text) {
+            const TextLabel& label = *item.text;
+            f.add(std::string_view(label.text));
+            f.add(label.color), f.add(label.characterSize), f.add(label.lineSpacing), f.add(label.wrapWidth);
+            f.add(static_cast<int>(label.anchor) << 8 | static_cast<int>(label.alignment) << 1 | (label.bold ? 1 : 0));
+            f.add(item.model);
+        } else {
+            for (const glm::vec3& c : item.corners) f.add(c);
+            for (const glm::vec2& uv : item.uv) f.add(uv);
+        }
+    }
+    f.add(static_cast<uint64_t>(frame.gui.size()));
+    for (const GuiCommand& c : frame.gui) {
+        f.add(static_cast<int>(c.kind));
+        f.add(c.rect), f.add(c.color);
+        f.add(c.texture.get());
+        f.add(std::string_view(c.text));
+        f.add(c.style.fontSize), f.add(c.style.textColor);
+        f.add(static_cast<int>(c.style.alignment) << 1 | (c.style.wordWrap ? 1 : 0));
+    }
+    return f.value();
+}
 
 // --- sorting layers ----------------------------------------------------------
 

@@ -176,6 +176,12 @@ struct RenderFrame {
     std::span<const GuiCommand> gui;  // already in drawing order
 };
 
+// What a backend draws from `frame`, folded into one number: frames that
+// draw the same (the same items, labels by their text and style, pictures
+// by the version of their pixels, the same GUI, passes and screen) give
+// the same number, so that a still screen need not be drawn again.
+uint64_t frameFingerprint(const RenderFrame& frame);
+
 class RenderSystem {
 public:
     SortingLayers& sortingLayers() { return layers_; }

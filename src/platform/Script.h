@@ -36,6 +36,7 @@
 
 #include "platform/Component.h"
 #include "platform/Routine.h"
+#include "platform/Time.h"
 
 namespace tj {
 
@@ -126,6 +127,13 @@ public:
     // before it has started, for a script whose drawing must not miss that
     // frame (a full-screen cover). Its onGui must not rely on onStart.
     virtual bool drawsFromCreation() const { return false; }
+
+    // How soon this script needs a frame while the screen stands still, in
+    // real seconds: 0 while it works frame by frame (a step a frame, a move
+    // too small to see), the time left on a timer of its own, kNeverDue
+    // when only input or a change on screen moves it on. The driver sleeps
+    // through a still screen until the soonest of these.
+    virtual double dueIn() const { return kNeverDue; }
 
     // Runs `routine` up to its first wait now; the World resumes it later.
     RoutineId startRoutine(Routine routine);

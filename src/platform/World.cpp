@@ -272,6 +272,38 @@ bool World::resumeRoutine(RoutineEntry& r) {
     return true;
 }
 
+// --- what is due --------------------------------------------------------------
+
+double World::nextFrameDue() const {
+    if (quitRequested_ || !pendingScene_.empty() || !destroyQueue_.empty() || !pendingCreate_.empty()) return 0.0;
+    double due = kNeverDue;
+    for (const Animation* a : animations_)
+        if (a && a->isPlaying() && a->object().activeInHierarchy() && time_.timeScale > 0.0f) return 0.0;
+    for (const ParticleEmitter* e : emitters_)
+        if (e && e->needsFrames() && e->object().activeInHierarchy() && time_.timeScale > 0.0f) return 0.0;
+    using Wait = Routine::promise_type::Wait;
+    for (const RoutineEntry& r : routines_) {
+        if (!r.owner || !r.handle || r.handle.done()) continue;
+        const SceneObject* o = get(r.ownerObject);
+        if (!o || !o->activeInHierarchy_) continue;  // paused while inactive
+        const auto& p = r.handle.promise();
+        switch (p.wait) {
+            case Wait::None:
+            case Wait::Frame: return 0.0;
+            case Wait::GameTime: due = std::min(due, time_.realSecondsFor(p.until - time_.time)); break;
+            case Wait::RealTime: due = std::min(due, std::max(0.0, p.until - time_.realtimeSinceStartup)); break;
+        }
+    }
+    for (const DelayedDestroy& d : delayedDestroys_) due = std::min(due, time_.realSecondsFor(d.at - time_.time));
+    for (const Script* s : scripts_) {
+        if (!s || !s->created_ || !s->enabled || !s->object().activeInHierarchy_) continue;
+        if (!s->started_) return 0.0;  // starts in the next frame
+        due = std::min(due, std::max(0.0, s->dueIn()));
+        if (due <= 0.0) return 0.0;
+    }
+    return due;
+}
+
 // --- frame loop -------------------------------------------------------------
 
 void World::runStartPass() {

@@ -115,6 +115,13 @@ public:
     // Asks the driver to stop after this frame (Escape, window closed).
     void requestQuit() { quitRequested_ = true; }
     bool inFrame() const { return inFrame_; }
+    // How soon, in real seconds, the game next needs a frame if no input
+    // comes: 0 while anything moves or works frame by frame (an animation,
+    // particles, a routine waiting for the next frame, a script that says
+    // so), the nearest wait otherwise (a routine's, a delayed destruction,
+    // a script's timer), kNeverDue when only input moves it on. Game-time
+    // waits stand still while the time scale is 0.
+    double nextFrameDue() const;
 
     // Routines (Script::startRoutine is the usual door).
     RoutineId startRoutine(Script& owner, Routine routine);

@@ -97,6 +97,12 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    // It looks at its files and the web a step a frame.
+    double dueIn() const override {
+        return pPrgCtrl == enPrgCtrl::Analize || pPrgCtrl == enPrgCtrl::Download || pPrgCtrl == enPrgCtrl::Resolver
+                   ? 0.0
+                   : tj::kNeverDue;
+    }
 
     // Reads the state file if there is one, otherwise writes the defaults.
     void mInitiate();

@@ -49,7 +49,11 @@ TEST(CommandLine, GoodArgumentLists) {
         std::function<void(const tj::Options&)> check;
     };
     const Case cases[] = {
-        {{"--headless", "--frames", "120"}, [](auto& o) { EXPECT_TRUE(o.headless); EXPECT_EQ(o.frames, 120); }},
+        {{"--headless", "--frames", "120"}, [](auto& o) { EXPECT_TRUE(o.headless); EXPECT_EQ(o.frames, 120); EXPECT_FALSE(o.paced); }},
+        // Left to run until the game quits, headless keeps to the wall clock.
+        {{"--headless"}, [](auto& o) { EXPECT_TRUE(o.paced); }},
+        {{"--headless", "--autoplay"}, [](auto& o) { EXPECT_FALSE(o.paced); }},
+        {{"--dt", "0.02"}, [](auto& o) { EXPECT_FALSE(o.paced); }},
         {{"--frames=1"}, [](auto& o) { EXPECT_EQ(o.frames, 1); EXPECT_FALSE(o.dtGiven); EXPECT_TRUE(o.recordPath.empty()); }},
         {{"--record", "run 1.txt"}, [](auto& o) { EXPECT_EQ(o.recordPath, "run 1.txt"); }},
         {{"--frames", "9000000000"}, [](auto& o) { EXPECT_EQ(o.frames, 9000000000LL); }},

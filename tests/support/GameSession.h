@@ -71,6 +71,7 @@ public:
 
     int64_t framesRun() const { return driver_->framesRun(); }
     bool started() const { return started_; }
+    tj::Driver& driver() { return *driver_; }
 
 private:
     tj::InputEvent at(tj::InputEvent::Type mouse, tj::InputEvent::Type touch, glm::vec2 where) const;

@@ -1,6 +1,7 @@
 #include "backends/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Audio.h"
 #include "platform/Gui.h"
@@ -31,6 +32,12 @@ void HeadlessBackend::present(const RenderFrame& frame) {
 void HeadlessBackend::frameDone() {
     ++frame_;
     audio_.advance(options_.frameSeconds);
+}
+
+double HeadlessBackend::resumeAfterWait() {
+    const double gone = std::exchange(slept_, 0.0);
+    audio_.advance(gone);
+    return gone;
 }
 
 void HeadlessBackend::attachAudio(AudioMixer* mixer) { audio_.attach(mixer); }

@@ -13,6 +13,7 @@
 // on the calling thread; the mixer keeps them when its recording is on.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct HeadlessOptions {
     DeviceType device = DeviceType::Desktop;
     // Non-decreasing frames; kept in order among equal frames.
     std::vector<TimedInputEvent> input;
+    // How the run waits through a still screen (Backend::waitsForInput),
+    // once no scripted input is left: sleeps up to the seconds asked and
+    // answers the seconds that went by. A run kept to the wall clock
+    // sleeps for real; tests pass a clock of their own. None: the run
+    // never waits.                                         default: none
+    std::function<double(double seconds)> sleep;
 };
 
 // What the last presented frame held.
@@ -57,6 +64,10 @@ public:
     bool openURL(const std::string& url) override;
     void frameDone() override;
     void attachAudio(AudioMixer* mixer) override;
+    bool waitsForInput() const override { return options_.sleep && next_ >= options_.input.size(); }
+    void waitForInput(double seconds) override { slept_ += options_.sleep(seconds); }
+    double resumeAfterWait() override;
+    void setSleep(std::function<double(double seconds)> sleep) { options_.sleep = std::move(sleep); }
 
     // The frame the next pollEvents() belongs to.
     int64_t frame() const { return frame_; }
@@ -75,6 +86,7 @@ private:
     size_t next_ = 0;
     int64_t frame_ = 0;
     int64_t presented_ = 0;
+    double slept_ = 0.0;
     FrameSummary last_;
     std::vector<std::string> requested_;
     std::vector<std::string> opened_;

@@ -96,6 +96,9 @@ bool SdlBackend::open(std::string& error) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(sdlWindow_, &mode) == 0 && mode.refresh_rate > 0)
+        refreshSeconds_ = 1.0 / mode.refresh_rate;
     refreshSizes();
     return true;
 }
@@ -158,6 +161,9 @@ bool SdlBackend::pollEvents(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     refreshSizes();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    lost_ = true;
                 [[fallthrough]];  // the loss of focus pauses the game
             default: {
                 InputEvent mapped;
@@ -190,12 +196,52 @@ float SdlBackend::measureFrame() {
     return std::clamp(static_cast<float>(seconds), kMinFrameSeconds, kMaxFrameSeconds);
 }
 
+bool SdlBackend::waitsForInput() const {
+    return options_.fixedFrameSeconds <= 0.0f && nextScripted_ >= options_.input.size() && lastFrameTicks_ != 0;
+}
+
+void SdlBackend::waitForInput(double seconds) {
+    const auto ms = static_cast<Uint32>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 60000.0));
+    if (!offscreen_) {
+        // Peeks: the event stays queued for the next poll.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+        return;
+    }
+    // The offscreen driver has no wait of its own, and SDL would look every
+    // millisecond: look every 10 ms instead.
+    const Uint64 until = SDL_GetTicks64() + ms;
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= until) return;
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(until - now, 10)));
+    }
+}
+
+double SdlBackend::resumeAfterWait() {
+    if (lastFrameTicks_ == 0) return 0.0;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double gone = static_cast<double>(now - lastFrameTicks_) / freq;
+    // The next frame measures as one of the display's, whatever the wait.
+    lastFrameTicks_ = now - static_cast<uint64_t>(refreshSeconds_ * freq);
+    lastPresentTicks_ = 0;
+    // Sources on the frame clock go on through the wait, as they would
+    // have played.
+    frameClockAudio_.advance(gone);
+    return gone;
+}
+
 void SdlBackend::frameDone() {
     ++frame_;
     // Each measured frame's length once; a frameDone() without one mixes nothing.
     frameClockAudio_.advance(std::exchange(lastFrameSeconds_, 0.0f));
     reapOpeners();
     if (presented_ % 60 == 0) evictUnused();
+    // Every frame, presented or not: a still screen that cannot wait yet
+    // must not spin either.
+    pace();
 }
 
 // --- drawing: textures and batches ------------------------------------------------
@@ -386,18 +432,28 @@ void SdlBackend::present(const RenderFrame& frame) {
     SDL_RenderPresent(renderer_);
     ++presented_;
 
-    // Without vsync a watched window would spin a core; offscreen runs go
-    // as fast as they can.
-    if (!vsync_ && !offscreen_ && options_.fixedFrameSeconds <= 0.0f) {
-        const uint64_t freq = SDL_GetPerformanceFrequency();
-        const auto frameTicks = static_cast<uint64_t>(static_cast<double>(freq) * kFallbackFrameSeconds);
-        const uint64_t now = SDL_GetPerformanceCounter();
-        if (lastPresentTicks_ != 0 && now - lastPresentTicks_ < frameTicks) {
-            const uint64_t waitMs = (frameTicks - (now - lastPresentTicks_)) * 1000 / freq;
-            if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+}
+
+// A renderer that says it waits for the display may not (the software one
+// never does), and without the wait a watched window spins a core: when
+// presents come sooner than the display shows them, wait out the rest of
+// its interval. Offscreen too: its frames follow the wall clock as a
+// window's do (runs with a fixed frame time go as fast as they can).
+void SdlBackend::pace() {
+    if (options_.fixedFrameSeconds > 0.0f) return;
+    const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPresentTicks_ != 0) {
+        const double interval = static_cast<double>(now - lastPresentTicks_) / freq;
+        presentInterval_ = presentInterval_ > 0.0 ? 0.9 * presentInterval_ + 0.1 * interval : interval;
+        // A renderer that really waits takes the display's interval itself.
+        const bool waited = vsync_ && presentInterval_ > 0.8 * refreshSeconds_;
+        if (!waited && interval < refreshSeconds_) {
+            SDL_Delay(static_cast<Uint32>((refreshSeconds_ - interval) * 1000.0));
+            now = SDL_GetPerformanceCounter();
         }
-        lastPresentTicks_ = SDL_GetPerformanceCounter();
     }
+    lastPresentTicks_ = now;
 }
 
 // --- screenshots ---------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -90,6 +91,14 @@ public:
     void present(const RenderFrame& frame) override;
     bool openURL(const std::string& url) override;
     void frameDone() override;
+    // Uncovered, resized, shown again: the window lost its picture.
+    bool screenLost() override { return std::exchange(lost_, false); }
+    // Without a fixed frame time and with no scripted input left.
+    bool waitsForInput() const override;
+    void waitForInput(double seconds) override;
+    double resumeAfterWait() override;
+    // The display's refresh interval, seconds (1/60 when it does not say).
+    double refreshSeconds() const { return refreshSeconds_; }
     // Opens the audio device on the mixer (or closes it, for null). Without
     // a device the mixer runs on the frame clock, as headless, so sources
     // still end when their clips do: when none opens (no sound card) one
@@ -125,6 +134,7 @@ private:
     bool open(std::string& error);
     void refreshSizes();
     float measureFrame();
+    void pace();
 
     // Drawing: each batch of the frame's triangles is one SDL_RenderGeometry.
     struct Sink;
@@ -168,6 +178,9 @@ private:
     size_t nextScripted_ = 0;
     uint64_t lastFrameTicks_ = 0;  // SDL performance counter
     uint64_t lastPresentTicks_ = 0;
+    double refreshSeconds_ = 1.0 / 60.0;
+    double presentInterval_ = 0.0;   // smoothed, without our own waits
+    bool lost_ = true;
     std::vector<pid_t> openers_;   // xdg-open children not reaped yet
     std::unique_ptr<SdlAudio> audio_;
     FrameClockAudio frameClockAudio_;  // attached while no device pulls

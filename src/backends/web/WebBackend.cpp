@@ -25,6 +25,11 @@ std::deque<PageEvent>& pageEvents() {
     static std::deque<PageEvent> events;
     return events;
 }
+void (*g_wake)() = nullptr;
+void push(const PageEvent& e) {
+    pageEvents().push_back(e);
+    if (g_wake) g_wake();
+}
 
 }  // namespace
 
@@ -40,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE void tj_web_pointer(int kind, int phase, int id, float x, f
     e.pointer.css = {x, y};
     e.pointer.button = button;
     e.pointer.buttons = buttons;
-    pageEvents().push_back(e);
+    push(e);
 }
 
 // The values of tj::Key (1 Escape, 2 P, 3..6 the arrows, 7 Enter, 8 Space,
@@ -50,13 +55,19 @@ EMSCRIPTEN_KEEPALIVE void tj_web_key(int key) {
     PageEvent e;
     e.kind = PageEvent::Kind::Key;
     e.key = static_cast<tj::Key>(key);
-    pageEvents().push_back(e);
+    push(e);
 }
 
 EMSCRIPTEN_KEEPALIVE void tj_web_focus_lost() {
     PageEvent e;
     e.kind = PageEvent::Kind::FocusLost;
-    pageEvents().push_back(e);
+    push(e);
+}
+
+// A resize or the page shown again: nothing for the game, but the picture
+// must follow.
+EMSCRIPTEN_KEEPALIVE void tj_web_wake() {
+    if (g_wake) g_wake();
 }
 
 }  // extern "C"
@@ -101,9 +112,15 @@ EM_JS(void, tj_web_listen, (const char* selector), {
         if (document.visibilityState === 'hidden') _tj_web_focus_lost();
     });
     window.addEventListener('blur', function() { _tj_web_focus_lost(); });
+    window.addEventListener('resize', function() { _tj_web_wake(); });
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState !== 'hidden') _tj_web_wake();
+    });
 });
 
 namespace tj {
+
+void web::setOnWake(void (*wake)()) { g_wake = wake; }
 
 namespace {
 
@@ -253,6 +270,7 @@ void WebBackend::refreshSize() {
     if (pixels != output_) {
         emscripten_set_canvas_element_size(options_.canvas.c_str(), pixels.x, pixels.y);
         output_ = pixels;
+        lost_ = true;
     }
     area_ = gameArea(output_);
 }
@@ -289,6 +307,16 @@ float WebBackend::frameSeconds() {
     lastFrameSeconds_ = last == 0.0 ? kFirstFrameSeconds
                                     : std::clamp(static_cast<float>((now - last) / 1000.0), 0.001f, kMaxFrameSeconds);
     return lastFrameSeconds_;
+}
+
+double WebBackend::resumeAfterWait() {
+    if (lastNow_ == 0.0) return 0.0;
+    const double now = emscripten_get_now();
+    const double gone = (now - lastNow_) / 1000.0;
+    // The next frame measures as an ordinary one, whatever the wait.
+    lastNow_ = now - 1000.0 * kFirstFrameSeconds;
+    tj::web::audioFrame(gone);
+    return gone;
 }
 
 void WebBackend::frameDone() {

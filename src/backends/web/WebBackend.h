@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,6 +51,12 @@ public:
     bool openURL(const std::string& url) override;
     void frameDone() override;
     void attachAudio(AudioMixer* mixer) override;
+    // The canvas was resized (which clears it).
+    bool screenLost() override { return std::exchange(lost_, false); }
+    // The browser runs the loop: waiting is the page's (app/web_main.cpp
+    // stops asking for animation frames), and waitForInput returns at once.
+    bool waitsForInput() const override { return lastNow_ != 0.0; }
+    double resumeAfterWait() override;
 
     // Whether the context is WebGL 2 (else 1).
     bool webgl2() const { return webgl2_; }
@@ -82,6 +89,7 @@ private:
     PixelRect clip_;
     double lastNow_ = 0.0;
     float lastFrameSeconds_ = 0.0f;
+    bool lost_ = true;
     int64_t presented_ = 0;
     std::unordered_map<const Texture*, Upload> uploads_;
     std::vector<uint16_t> indices16_;

@@ -61,6 +61,11 @@ void startAudio(AudioMixer* mixer);
 // so that sounds end when the game expects them to.
 void audioFrame(double seconds);
 
+// Called on each input, resize or return of a hidden page the backend
+// sees, to wake a loop that stopped asking for animation frames (null:
+// none).
+void setOnWake(void (*wake)());
+
 // window.open in a new tab with noopener; false for anything that is not an
 // http or https address (platform/Url.h).
 bool openAddress(const std::string& url);

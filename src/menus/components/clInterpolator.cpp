@@ -63,6 +63,14 @@ int clInterpolator::process() {
     return result;
 }
 
+double clInterpolator::dueIn() const {
+    if (currentState == STATE_PAUSED) return tj::kNeverDue;
+    const tj::Time& time = tj::world().time();
+    if (time.timeScale == 0.0f || waveState == 1) return 0.0;
+    const float wait = waveState == 0 ? waveStartDelay : waveDelay;
+    return time.realSecondsFor(static_cast<double>(wait - waveElapsedTime));
+}
+
 void clInterpolator::reset() {
     internalInterpolationCurrentValue = 0.0f;
     waveState = 0;

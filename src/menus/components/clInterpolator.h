@@ -35,6 +35,10 @@ public:
     // Advances by one frame; answers INTERPOLATING, DIR_CHANGED (the top was
     // reached in this call) or COMPLETED (the bottom was reached).
     int process();
+    // Real seconds until process() changes the value again: 0 while it
+    // moves, or while game time stands still (a paused frame then counts
+    // PAUSED_FRAME_TIME); the rest of a delay or hold otherwise.
+    double dueIn() const;
     void reset();
     void pause() { currentState = STATE_PAUSED; }
     void start() { currentState = STATE_RUNNING; }

@@ -66,6 +66,10 @@ void clMenuColorFader::fadeStep(const glm::vec4& from, const glm::vec4& to) {
     }
 }
 
+double clMenuColorFader::dueIn() const {
+    return currentState == STATE_IDLE ? tj::kNeverDue : interpolator.dueIn();
+}
+
 void clMenuColorFader::onUpdate() {
     if (DEBUG_FADE_IN_REQUEST) {
         DEBUG_FADE_IN_REQUEST = false;

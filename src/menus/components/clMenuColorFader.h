@@ -43,6 +43,7 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    double dueIn() const override;
 
 private:
     void writeColor(const glm::vec4& color);

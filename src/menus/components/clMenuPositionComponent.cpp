@@ -89,6 +89,12 @@ void clMenuPositionComponent::RecalculateOriginalPositions() {
     pOriginalHiddingOffset = hiddenPosition.x;
 }
 
+// A spring moves until it rests, in steps that may be too small to see.
+double clMenuPositionComponent::dueIn() const {
+    if (!processingSpring || !springComponent) return tj::kNeverDue;
+    return springDelay > 0.0f ? tj::world().time().realSecondsFor(springDelay) : 0.0;
+}
+
 void clMenuPositionComponent::onUpdate() {
     if (processingSpring && springComponent) {
         bool waiting = false;

@@ -56,6 +56,7 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    double dueIn() const override;
 
 private:
     void springTo(glm::vec2 target, float delay);

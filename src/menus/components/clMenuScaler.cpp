@@ -24,6 +24,11 @@ void clMenuScaler::onCreate() {
     }
 }
 
+double clMenuScaler::dueIn() const {
+    if (currentState != STATE_SCALE_IN && currentState != STATE_SCALE_OUT) return tj::kNeverDue;
+    return interpolator.dueIn();
+}
+
 void clMenuScaler::ScaleIn(bool bypassLoopCountReset) {
     if (!bypassLoopCountReset) loopCount = 0;
     interpolator.updateParameters(interpolationTime, 0.0f, interpolationLoopDelay);

@@ -41,6 +41,7 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    double dueIn() const override;
 
 private:
     void applyScale(const glm::vec3& from, const glm::vec3& to);

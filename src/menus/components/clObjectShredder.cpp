@@ -30,6 +30,16 @@ void clObjectShredder::RegisterForDestruction(const std::string& name, tj::Scene
     if (doUnload && instance) DumpAllTextures(instance->transform());
 }
 
+double clObjectShredder::dueIn() const {
+    double due = tj::kNeverDue;
+    const tj::Time& time = tj::world().time();
+    for (const stTargetObject& entry : shredList) {
+        if (entry.currentState != TARGET_STATE_WAIT) return 0.0;
+        due = std::min(due, time.realSecondsFor(static_cast<double>(entry.shredDelay - entry.elapsedTime)));
+    }
+    return due;
+}
+
 void clObjectShredder::Process() {
     const float dt = tj::world().time().deltaTime;
     bool removeFound = false;

@@ -49,6 +49,9 @@ public:
     void RegisterForDestruction(const std::string& name, tj::SceneObject* instance, float theDelay, bool doUnload);
     // One step of every entry. Call once a frame.
     void Process();
+    // Real seconds until Process() has work: the nearest delay, 0 while an
+    // entry goes through its steps.
+    double dueIn() const;
 
     // Sprite textures of every object below `t` (not `t` itself), depth
     // first, each child before its own children.

@@ -157,3 +157,25 @@ TEST(MenuScaler, KeepsScalingWhilePausedAndTargetsAnotherObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pulse that rests between its legs sleeps through the rest: it is due
+// when the next leg starts, and every frame while a leg runs.
+TEST(MenuScaler, APulseIsDueWhenItsNextLegStarts) {
+    tjtest::TestWorld t;
+    auto& s = makeScaler(t.world, [](clMenuScaler& m) {
+        m.style = clMenuScaler::STYLE_LOOP;
+        m.interpolationTime = 1.0f;
+        m.interpolationLoopDelay = 2.0f;
+    });
+    s.ScaleIn(false);
+    t.step(1, 0.5f);
+    EXPECT_NEAR(t.world.nextFrameDue(), 1.5, 1e-6);
+    t.step(3, 0.5f);
+    EXPECT_EQ(t.world.nextFrameDue(), 0.0);
+    s.SetScaledIn();
+    EXPECT_EQ(t.world.nextFrameDue(), tj::kNeverDue);
+}
+
+}  // namespace

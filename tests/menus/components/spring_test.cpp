@@ -279,3 +279,33 @@ TEST(MenuPosition, DebugFlagsSpringOnceAndShowWinsOverHide) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the screen stands still the spring says when it needs frames: its
+// delay's rest in real time, every frame while it moves (in steps too small
+// to see at the end), none once at rest or while game time stands still.
+TEST(MenuPosition, SaysWhenItNextNeedsAFrame) {
+    SliderWorld w;
+    auto& p = w.make();
+    w.t.step();
+    EXPECT_EQ(w.t.world.nextFrameDue(), tj::kNeverDue);
+    p.SpringToShowingPosition(0.5f);
+    w.t.step(1, 0.1f);
+    EXPECT_NEAR(w.t.world.nextFrameDue(), 0.4, 1e-6);
+    w.t.world.time().timeScale = 0.5f;
+    EXPECT_NEAR(w.t.world.nextFrameDue(), 0.8, 1e-6);
+    w.t.world.time().timeScale = 0.0f;
+    EXPECT_EQ(w.t.world.nextFrameDue(), tj::kNeverDue);
+    w.t.world.time().timeScale = 1.0f;
+    w.t.step(5, 0.1f);
+    ASSERT_GT(pos(p).x, 0.0f);
+    while (!p.IsIdle() && w.t.world.time().frameCount < 400) {
+        EXPECT_EQ(w.t.world.nextFrameDue(), 0.0) << pos(p).x;
+        w.t.step();
+    }
+    EXPECT_TRUE(p.IsIdle());
+    EXPECT_EQ(w.t.world.nextFrameDue(), tj::kNeverDue);
+}
+
+}  // namespace
