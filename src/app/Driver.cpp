@@ -2,6 +2,9 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -59,7 +62,23 @@ std::string defaultDataDir() {
     return withoutTrailingSlash((dir / "assets").string());
 }
 
-Driver::Driver(Options options) : options_(std::move(options)), world_(std::make_unique<World>()) {}
+namespace {
+
+// Decoding a picture takes and frees buffers of several MiB; glibc would
+// otherwise raise its threshold past them after the first free and keep
+// the memory they used for good. A fixed threshold maps each one on its
+// own, so that it goes back to the system when freed.
+void returnLargeBuffersWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+}  // namespace
+
+Driver::Driver(Options options) : options_(std::move(options)), world_(std::make_unique<World>()) {
+    returnLargeBuffersWhenFreed();
+}
 
 Driver::~Driver() {
     if (backend_) backend_->attachAudio(nullptr);
@@ -96,6 +115,7 @@ bool Driver::setUp() {
     if (!startBackend()) return false;
     w.setScreenSize(backend_->screenSize());
     w.input().deviceType = backend_->deviceType();
+    w.resources().setDecodeAhead(backend_->readsPixels());
     // Headless runs repeat themselves unless told otherwise; a player gets a
     // fresh game each time.
     w.random().setSeed(options_.seed.value_or(options_.headless ? 1 : clockSeed()));

@@ -47,6 +47,9 @@ public:
     virtual void attachAudio(AudioMixer* mixer) { (void)mixer; }
     // Null when this backend draws nothing it could write out.
     virtual ScreenCapture* screenCapture() { return nullptr; }
+    // Whether present() reads the pixels of the textures it is given; the
+    // game then decodes its pictures ahead of the frames that show them.
+    virtual bool readsPixels() const { return true; }
 };
 
 }  // namespace tj

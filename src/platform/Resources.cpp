@@ -1,8 +1,6 @@
 #include "platform/Resources.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -79,21 +77,29 @@ void Resources::setAssetRoot(std::string folder) {
 TextureRef Resources::loadTexture(std::string_view path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     const std::string file = assetRoot_ + std::string(path) + ".png";
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto tex = std::make_shared<Texture>(1, 1);
-    if (!in.good() && !in.eof()) bytes.clear();
-    if (bytes.empty() || !tex->loadImage(bytes)) {
+    TextureRef tex = Texture::fromPictureFile(file);
+    if (!tex) {
         logLine("WARNING: texture not found or unreadable: " + file);
         return nullptr;
     }
     tex->name = std::string(path);
+    if (decodeAhead_) tex->decodeAhead(world_.application().background());
     textures_.emplace(std::string(path), tex);
+    return tex;
+}
+
+TextureRef Resources::preloadTexture(std::string_view path, bool again) {
+    if (!again && textures_.find(path) != textures_.end()) return nullptr;
+    TextureRef tex = loadTexture(path);
+    if (tex) kept_.insert(std::string(path));
     return tex;
 }
 
 void Resources::unloadAsset(const TextureRef& texture) {
     if (!texture) return;
+    // Preloaded art stays as it is, ready for its next showing.
+    for (const auto& [path, cached] : textures_)
+        if (cached == texture && kept_.contains(path)) return;
     texture->unload();
     std::erase_if(textures_, [&](const auto& entry) { return entry.second == texture; });
 }
@@ -106,7 +112,9 @@ bool Resources::isCached(const TextureRef& texture) const {
 }
 
 void Resources::unloadUnused() {
-    std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(textures_, [this](const auto& entry) {
+        return entry.second.use_count() == 1 && !kept_.contains(entry.first);
+    });
 }
 
 }  // namespace tj

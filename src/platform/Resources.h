@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,17 @@ public:
     // "Textures/board" loads "<root>Textures/board.png"; null when missing
     // or unreadable (logged once as a WARNING).
     TextureRef loadTexture(std::string_view path);
-    // Frees the asset's memory; later loads read it again.
+    // Loads `path` and keeps it cached when nobody holds it (unloadUnused
+    // leaves it), so that what was decoded ahead is there when needed.
+    // Unless `again`, a path already cached is left as it is: null.
+    TextureRef preloadTexture(std::string_view path, bool again = true);
+    // Whether loaded pictures are decoded ahead on the Application's
+    // background runner: on for a backend that draws them, off headless,
+    // where nothing reads them.
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
+    bool decodeAhead() const { return decodeAhead_; }
+    // Frees the asset's memory; later loads read it again. Preloaded
+    // textures are left as they are.
     void unloadAsset(const TextureRef& texture);
     // True while `texture` is a loaded asset held by the cache.
     bool isCached(const TextureRef& texture) const;
@@ -91,6 +102,8 @@ private:
     TemplateRegistry local_;
     std::string assetRoot_ = "assets/";
     std::map<std::string, TextureRef, std::less<>> textures_;
+    std::set<std::string, std::less<>> kept_;
+    bool decodeAhead_ = false;
 };
 
 namespace detail {

@@ -57,6 +57,8 @@ public:
     bool openURL(const std::string& url) override;
     void frameDone() override;
     void attachAudio(AudioMixer* mixer) override;
+    // Nothing is drawn: pictures are never decoded.
+    bool readsPixels() const override { return false; }
 
     // The frame the next pollEvents() belongs to.
     int64_t frame() const { return frame_; }

@@ -133,6 +133,7 @@ private:
         uint64_t version = 0;
         int width = 0, height = 0;
         int64_t lastUsed = 0;
+        std::weak_ptr<const void> lifetime;  // the texture's
         bool failed = false;  // logged once, not retried until it changes
     };
     SDL_Texture* upload(const Texture& texture);

@@ -60,6 +60,7 @@ private:
         unsigned texture = 0;
         uint64_t version = 0;
         int64_t lastUsed = 0;
+        std::weak_ptr<const void> lifetime;  // the texture's
         bool failed = false;
     };
     explicit WebBackend(WebOptions options);
