@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         int menuFrame = -1;  // the frame the first main menu came up in
         double menuAt = 0.0, slowest = 0.0, slowestBoot = 0.0;
         int slowestFrame = -1;
+        std::vector<std::pair<double, int>> after;  // each frame after the menu
         uint64_t waitedAtMenu = 0;
         while (!player.finished() && !player.failed() && driver.framesRun() < tj::Autoplay::kFrameBudget) {
             events.clear();
@@ -67,22 +70,30 @@ int main(int argc, char** argv) {
                     menuAt = bench::wallSeconds() - t0;
                     waitedAtMenu = tj::Texture::decodesWaitedFor();
                 }
-            } else if (seconds > slowest) {
-                slowest = seconds;
-                slowestFrame = static_cast<int>(driver.framesRun());
+            } else {
+                after.emplace_back(seconds, static_cast<int>(driver.framesRun()));
+                if (seconds > slowest) {
+                    slowest = seconds;
+                    slowestFrame = static_cast<int>(driver.framesRun());
+                }
             }
             player.afterFrame(driver.world());
         }
+        // The next slowest too: one slow frame may be the machine's doing.
+        std::sort(after.begin(), after.end(), std::greater<>());
+        std::string next;
+        for (size_t i = 1; i < std::min<size_t>(after.size(), 4); ++i)
+            next += " " + std::to_string(after[i].first * 1e3).substr(0, 5) + "@" + std::to_string(after[i].second);
         if (!player.finished()) {
             std::fprintf(stderr, "load_bench: %s\n", player.unfinished(driver.framesRun()).c_str());
             result = 1;
         } else {
             std::printf(
                 "%-8s menu_up_frame=%d menu_up_ms=%.0f slowest_boot_frame_ms=%.1f  "
-                "slowest_frame_after_menu_ms=%.2f (frame %d of %d; budget 16.7)  decodes=%llu "
+                "slowest_frame_after_menu_ms=%.2f (frame %d of %d; budget 16.7; next:%s)  decodes=%llu "
                 "waited_for_after_menu=%llu\n",
                 window ? "window" : "headless", menuFrame, menuAt * 1e3, slowestBoot * 1e3, slowest * 1e3,
-                slowestFrame, static_cast<int>(driver.framesRun()),
+                slowestFrame, static_cast<int>(driver.framesRun()), next.c_str(),
                 static_cast<unsigned long long>(tj::Texture::picturesDecoded()),
                 static_cast<unsigned long long>(tj::Texture::decodesWaitedFor() - waitedAtMenu));
         }

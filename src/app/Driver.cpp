@@ -66,11 +66,12 @@ namespace {
 
 // Decoding a picture takes and frees buffers of several MiB; glibc would
 // otherwise raise its threshold past them after the first free and keep
-// the memory they used for good. A fixed threshold maps each one on its
-// own, so that it goes back to the system when freed.
+// the memory they used for good. A fixed threshold maps each buffer above
+// it on its own, so that it goes back to the system when freed; below it
+// (a frame's scratch surfaces) the heap reuses memory as before.
 void returnLargeBuffersWhenFreed() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 
@@ -151,10 +152,20 @@ bool Driver::step(std::span<const InputEvent> extra) {
     events_.insert(events_.end(), extra.begin(), extra.end());
     w.setScreenSize(backend_->screenSize());
     w.frame(backend_->frameSeconds(), events_);
+    uploadAhead();
     backend_->present(w.renderFrame());
     backend_->frameDone();
     ++framesRun_;
     return !w.quitting();
+}
+
+// What the boot decoded ahead goes to the backend between frames, and its
+// pixels with it: nothing waits decoded in memory for the frame that
+// shows it.
+void Driver::uploadAhead() {
+    world_->resources().takeDecodedPreloads(decoded_);
+    for (const TextureRef& texture : decoded_) backend_->uploadAhead(*texture);
+    decoded_.clear();
 }
 
 int runGame(const Options& options) {

@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/Backend.h"
+#include "platform/Texture.h"
 #include "platform/World.h"
 
 namespace tj {
@@ -53,6 +54,7 @@ public:
 private:
     bool setUp();
     bool startBackend();
+    void uploadAhead();
 
     Options options_;
     // Declared before the World, so that the World (and the opener it
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<World> world_;
     int64_t framesRun_ = 0;
     std::vector<InputEvent> events_;
+    std::vector<TextureRef> decoded_;  // decoded ahead, for the backend
 };
 
 // Runs one game with these options on the desktop runner; answers the

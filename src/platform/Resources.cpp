@@ -91,8 +91,19 @@ TextureRef Resources::loadTexture(std::string_view path) {
 TextureRef Resources::preloadTexture(std::string_view path, bool again) {
     if (!again && textures_.find(path) != textures_.end()) return nullptr;
     TextureRef tex = loadTexture(path);
-    if (tex) kept_.insert(std::string(path));
+    if (tex) {
+        kept_.insert(std::string(path));
+        preloading_.push_back(tex);
+    }
     return tex;
+}
+
+void Resources::takeDecodedPreloads(std::vector<TextureRef>& out) {
+    std::erase_if(preloading_, [&out](const TextureRef& texture) {
+        if (!texture->pixelsReady()) return false;
+        out.push_back(texture);
+        return true;
+    });
 }
 
 void Resources::unloadAsset(const TextureRef& texture) {

@@ -84,6 +84,9 @@ public:
     // where nothing reads them.
     void setDecodeAhead(bool on) { decodeAhead_ = on; }
     bool decodeAhead() const { return decodeAhead_; }
+    // Moves the preloaded textures whose pixels are decoded into `out`
+    // (each once), for the backend to upload ahead of need.
+    void takeDecodedPreloads(std::vector<TextureRef>& out);
     // Frees the asset's memory; later loads read it again. Preloaded
     // textures are left as they are.
     void unloadAsset(const TextureRef& texture);
@@ -103,6 +106,7 @@ private:
     std::string assetRoot_ = "assets/";
     std::map<std::string, TextureRef, std::less<>> textures_;
     std::set<std::string, std::less<>> kept_;
+    std::vector<TextureRef> preloading_;  // preloaded, not handed on yet
     bool decodeAhead_ = false;
 };
 

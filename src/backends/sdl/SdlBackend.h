@@ -88,6 +88,7 @@ public:
     const GameArea& gameArea() const { return area_; }
     DeviceType deviceType() const override { return options_.device; }
     void present(const RenderFrame& frame) override;
+    void uploadAhead(const Texture& texture) override { upload(texture); }
     bool openURL(const std::string& url) override;
     void frameDone() override;
     // Opens the audio device on the mixer (or closes it, for null). Without

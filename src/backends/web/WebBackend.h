@@ -47,6 +47,7 @@ public:
     glm::ivec2 screenSize() const override { return area_.size; }
     DeviceType deviceType() const override { return options_.device; }
     void present(const RenderFrame& frame) override;
+    void uploadAhead(const Texture& texture) override { upload(texture); }
     bool openURL(const std::string& url) override;
     void frameDone() override;
     void attachAudio(AudioMixer* mixer) override;
