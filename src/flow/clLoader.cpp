@@ -12,9 +12,9 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "resources/ArtManifest.h"
 #include "services/clAdManager.h"
 #include "services/clIAPManager.h"
-#include "resources/ArtManifest.h"
 #include "services/clNewsManager.h"
 
 namespace {

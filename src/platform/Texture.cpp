@@ -150,11 +150,15 @@ TextureRef Texture::fromPictureFile(const std::string& path) {
     texture->width_ = w;
     texture->height_ = h;
     texture->sourcePath_ = path;
-    texture->pending_ = std::make_shared<Pending>();
-    texture->pending_->path = path;
-    texture->pending_->width = w;
-    texture->pending_->height = h;
+    texture->awaitSource();
     return texture;
+}
+
+void Texture::awaitSource() const {
+    pending_ = std::make_shared<Pending>();
+    pending_->path = sourcePath_;
+    pending_->width = width_;
+    pending_->height = height_;
 }
 
 void Texture::decodeAhead(BackgroundRunner& runner) {
@@ -186,10 +190,7 @@ void Texture::releaseAfterUpload() const {
     if (pending_ || touched_ || sourcePath_.empty()) return;
     pixels_.clear();
     pixels_.shrink_to_fit();
-    pending_ = std::make_shared<Pending>();
-    pending_->path = sourcePath_;
-    pending_->width = width_;
-    pending_->height = height_;
+    awaitSource();
 }
 
 void Texture::forgetSource() {

@@ -118,6 +118,8 @@ private:
 
     static uint64_t nextVersion();
     void ensurePixels() const;
+    // The pixels leave memory, to be decoded from the file when read.
+    void awaitSource() const;
     void forgetSource();
     bool decode(std::span<const uint8_t> encoded, int maxSide);
 };
