@@ -2,6 +2,9 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -68,7 +71,24 @@ std::string defaultDataDir() {
     return withoutTrailingSlash((dir / "assets").string());
 }
 
-Driver::Driver(Options options) : options_(std::move(options)), world_(std::make_unique<World>()) {}
+namespace {
+
+// Decoding a picture takes and frees buffers of several MiB; glibc would
+// otherwise raise its threshold past them after the first free and keep
+// the memory they used for good. A fixed threshold maps each buffer above
+// it on its own, so that it goes back to the system when freed; below it
+// (a frame's scratch surfaces) the heap reuses memory as before.
+void returnLargeBuffersWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
+}
+
+}  // namespace
+
+Driver::Driver(Options options) : options_(std::move(options)), world_(std::make_unique<World>()) {
+    returnLargeBuffersWhenFreed();
+}
 
 Driver::~Driver() {
     if (backend_) backend_->attachAudio(nullptr);
@@ -106,6 +126,7 @@ bool Driver::setUp() {
     if (!startBackend()) return false;
     w.setScreenSize(backend_->screenSize());
     w.input().deviceType = backend_->deviceType();
+    w.resources().setDecodeAhead(backend_->readsPixels());
     // Headless runs repeat themselves unless told otherwise; a player gets a
     // fresh game each time.
     seed_ = options_.seed.value_or(options_.headless ? 1 : clockSeed());
@@ -167,6 +188,7 @@ bool Driver::step(std::span<const InputEvent> extra) {
     }
     w.setScreenSize(backend_->screenSize());
     w.frame(backend_->frameSeconds(), events_);
+    uploadAhead();
     present();
     backend_->frameDone();
     ++framesRun_;
@@ -206,6 +228,15 @@ bool Driver::idle() {
     backend_->waitForInput(due);
     wake();
     return true;
+}
+
+// What the boot decoded ahead goes to the backend between frames, and its
+// pixels with it: nothing waits decoded in memory for the frame that
+// shows it.
+void Driver::uploadAhead() {
+    world_->resources().takeDecodedPreloads(decoded_);
+    for (const TextureRef& texture : decoded_) backend_->uploadAhead(*texture);
+    decoded_.clear();
 }
 
 int runGame(const Options& options) {

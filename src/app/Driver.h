@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/InputRecorder.h"
 #include "platform/Backend.h"
+#include "platform/Texture.h"
 #include "platform/World.h"
 
 namespace tj {
@@ -80,6 +81,7 @@ private:
     bool startBackend();
     void writeRecordHeader();
     void present();
+    void uploadAhead();
 
     Options options_;
     // Declared before the World, so that the World (and the opener it
@@ -93,6 +95,7 @@ private:
     int stillFrames_ = 0;
     std::vector<InputEvent> events_;
     InputRecorder recorder_;
+    std::vector<TextureRef> decoded_;  // decoded ahead, for the backend
 };
 
 // Runs one game with these options on the desktop runner; answers the

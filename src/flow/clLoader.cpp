@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "resources/ArtManifest.h"
 #include "services/clAdManager.h"
 #include "services/clIAPManager.h"
 #include "services/clNewsManager.h"
@@ -41,7 +42,22 @@ void clLoader::onStart() {
 }
 
 void clLoader::onUpdate() {
-    if (pPrgCtrl == enPrgCtrl::Title) mTitle();
+    if (pPrgCtrl != enPrgCtrl::Title) return;
+    mPreloadArt();
+    mTitle();
+}
+
+// One picture a frame while the splash is up: where pictures are decoded
+// on the frame's own thread, each boot frame takes one decode, and no
+// screen of the game has to decode its art when it first shows.
+void clLoader::mPreloadArt() {
+    tj::Resources& resources = tj::world().resources();
+    if (!resources.decodeAhead()) return;
+    while (pPreloaded < textures::kAll.size()) {
+        const std::string path = "Textures/" + std::string(textures::kAll[pPreloaded++]);
+        // What is loaded already (the splash) is decoding on its own.
+        if (resources.preloadTexture(path, false)) return;
+    }
 }
 
 void clLoader::mTitle() {

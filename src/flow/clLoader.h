@@ -3,6 +3,10 @@
 // frame from their templates under "Managers/", waits for the audio, makes
 // the playfield and the game manager, covers the screen and hands over to
 // the game manager, then removes itself. Its object is the root "Loader".
+// Meanwhile, where the backend draws pictures, it loads the game's art one
+// picture a frame, decoded ahead and kept.
+
+#include <cstddef>
 
 #include "platform/Script.h"
 
@@ -20,6 +24,7 @@ public:
     stLoadStep pLoadStep;
     float pLogoTime = 0.0f;
     int pAR = 0;
+    size_t pPreloaded = 0;  // art pictures handled so far
 
     void onStart() override;
     void onUpdate() override;
@@ -33,6 +38,7 @@ public:
     void mCreateNewsManager();
     void mCreatePlayfield();
 
+    void mPreloadArt();
     void mTitle();
     void mLoad();
 };

@@ -64,6 +64,13 @@ public:
 
     // Null when this backend draws nothing it could write out.
     virtual ScreenCapture* screenCapture() { return nullptr; }
+    // Whether present() reads the pixels of the textures it is given; the
+    // game then decodes its pictures ahead of the frames that show them.
+    virtual bool readsPixels() const { return true; }
+    // A texture decoded ahead of need, handed over between frames: a backend
+    // that keeps textures of its own uploads it now, so that the frame that
+    // first shows it has nothing to do for it.
+    virtual void uploadAhead(const Texture& texture) { (void)texture; }
 };
 
 }  // namespace tj

@@ -1,8 +1,6 @@
 #include "platform/Resources.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -83,21 +81,40 @@ TextureRef Resources::loadTexture(std::string_view path) {
     std::string file = assetRoot_ + std::string(path) + ".png";
     if (const std::string jpeg = assetRoot_ + std::string(path) + ".jpg"; !Files::exists(file) && Files::exists(jpeg))
         file = jpeg;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto tex = std::make_shared<Texture>(1, 1);
-    if (!in.good() && !in.eof()) bytes.clear();
-    if (bytes.empty() || !tex->loadImage(bytes)) {
+    TextureRef tex = Texture::fromPictureFile(file);
+    if (!tex) {
         logLine("WARNING: texture not found or unreadable: " + file);
         return nullptr;
     }
     tex->name = std::string(path);
+    if (decodeAhead_) tex->decodeAhead(world_.application().background());
     textures_.emplace(std::string(path), tex);
     return tex;
 }
 
+TextureRef Resources::preloadTexture(std::string_view path, bool again) {
+    if (!again && textures_.find(path) != textures_.end()) return nullptr;
+    TextureRef tex = loadTexture(path);
+    if (tex) {
+        kept_.insert(std::string(path));
+        preloading_.push_back(tex);
+    }
+    return tex;
+}
+
+void Resources::takeDecodedPreloads(std::vector<TextureRef>& out) {
+    std::erase_if(preloading_, [&out](const TextureRef& texture) {
+        if (!texture->pixelsReady()) return false;
+        out.push_back(texture);
+        return true;
+    });
+}
+
 void Resources::unloadAsset(const TextureRef& texture) {
     if (!texture) return;
+    // Preloaded art stays as it is, ready for its next showing.
+    for (const auto& [path, cached] : textures_)
+        if (cached == texture && kept_.contains(path)) return;
     texture->unload();
     std::erase_if(textures_, [&](const auto& entry) { return entry.second == texture; });
 }
@@ -110,7 +127,9 @@ bool Resources::isCached(const TextureRef& texture) const {
 }
 
 void Resources::unloadUnused() {
-    std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(textures_, [this](const auto& entry) {
+        return entry.second.use_count() == 1 && !kept_.contains(entry.first);
+    });
 }
 
 }  // namespace tj

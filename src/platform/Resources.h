@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,20 @@ public:
     // there is no PNG; null when missing or unreadable (logged once as a
     // WARNING).
     TextureRef loadTexture(std::string_view path);
-    // Frees the asset's memory; later loads read it again.
+    // Loads `path` and keeps it cached when nobody holds it (unloadUnused
+    // leaves it), so that what was decoded ahead is there when needed.
+    // Unless `again`, a path already cached is left as it is: null.
+    TextureRef preloadTexture(std::string_view path, bool again = true);
+    // Whether loaded pictures are decoded ahead on the Application's
+    // background runner: on for a backend that draws them, off headless,
+    // where nothing reads them.
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
+    bool decodeAhead() const { return decodeAhead_; }
+    // Moves the preloaded textures whose pixels are decoded into `out`
+    // (each once), for the backend to upload ahead of need.
+    void takeDecodedPreloads(std::vector<TextureRef>& out);
+    // Frees the asset's memory; later loads read it again. Preloaded
+    // textures are left as they are.
     void unloadAsset(const TextureRef& texture);
     // True while `texture` is a loaded asset held by the cache.
     bool isCached(const TextureRef& texture) const;
@@ -94,6 +108,9 @@ private:
     TemplateRegistry local_;
     std::string assetRoot_ = "assets/";
     std::map<std::string, TextureRef, std::less<>> textures_;
+    std::set<std::string, std::less<>> kept_;
+    std::vector<TextureRef> preloading_;  // preloaded, not handed on yet
+    bool decodeAhead_ = false;
 };
 
 namespace detail {

@@ -5,11 +5,16 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/Background.h"
+#include "platform/Files.h"
 #include "platform/JpegValidator.h"
+#include "platform/Log.h"
 
 namespace tj {
 
@@ -61,7 +66,41 @@ void appendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+std::atomic<uint64_t> g_decoded{0};
+std::atomic<uint64_t> g_waitedFor{0};
+
 }  // namespace
+
+// One decode of a picture file's pixels, run by whoever comes first: the
+// background job or the first reader, who otherwise waits for the job.
+struct Texture::Pending {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    std::mutex mutex;
+    bool ran = false;
+    bool posted = false;  // main thread only
+    std::atomic<bool> done{false};
+    std::vector<uint8_t> pixels;  // the decoded picture, when it decoded
+
+    void run() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (ran) return;
+        ran = true;
+        try {
+            Texture decoded(0, 0);
+            const std::optional<std::vector<uint8_t>> bytes = Files::readAllBytes(path);
+            // A file changed since its size was read is not taken.
+            if (bytes && decoded.loadImage(*bytes) && decoded.width_ == width && decoded.height_ == height)
+                pixels = std::move(decoded.pixels_);
+        } catch (const std::exception&) {
+            // Out of memory, most likely: the reader gets blank pixels.
+            pixels.clear();
+        }
+        g_decoded.fetch_add(1, std::memory_order_relaxed);
+        done.store(true, std::memory_order_release);
+    }
+};
 
 Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format), mipmaps_(mipmaps) {
@@ -98,33 +137,117 @@ void encode(TextureFormat format, const glm::vec4& c, uint8_t out[4]) {
 
 }  // namespace
 
+TextureRef Texture::fromPictureFile(const std::string& path) {
+    const std::optional<std::vector<uint8_t>> bytes = Files::readAllBytes(path);
+    if (!bytes || (!isPng(*bytes) && !isJpeg(*bytes))) return nullptr;
+    if (bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels)) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return nullptr;
+    // A JPEG must pass the structural check before its size is believed.
+    if (isJpeg(*bytes) && !validateJpeg(*bytes, JpegLimits{kMaxImageSide, kMaxJpegScans}).ok()) return nullptr;
+    auto texture = std::make_shared<Texture>(0, 0);
+    texture->width_ = w;
+    texture->height_ = h;
+    texture->sourcePath_ = path;
+    texture->awaitSource();
+    return texture;
+}
+
+void Texture::awaitSource() const {
+    pending_ = std::make_shared<Pending>();
+    pending_->path = sourcePath_;
+    pending_->width = width_;
+    pending_->height = height_;
+}
+
+void Texture::decodeAhead(BackgroundRunner& runner) {
+    if (!pending_ || pending_->posted) return;
+    pending_->posted = true;
+    runner.post([pending = pending_] { pending->run(); });
+}
+
+bool Texture::pixelsReady() const { return !pending_ || pending_->done.load(std::memory_order_acquire); }
+
+void Texture::ensurePixels() const {
+    if (!pending_) return;
+    std::shared_ptr<Pending> pending = std::move(pending_);
+    pending_.reset();
+    if (!pending->done.load(std::memory_order_acquire)) g_waitedFor.fetch_add(1, std::memory_order_relaxed);
+    pending->run();
+    const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    if (pending->pixels.size() == size) {
+        // Shared only with a finished job or a copy of this texture.
+        if (pending.use_count() == 1) pixels_ = std::move(pending->pixels);
+        else pixels_ = pending->pixels;
+    } else {
+        logLine("WARNING: texture unreadable, drawn blank: " + pending->path);
+        pixels_.assign(size, 0);
+    }
+}
+
+void Texture::releaseAfterUpload() const {
+    if (pending_ || touched_ || sourcePath_.empty()) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    awaitSource();
+}
+
+void Texture::forgetSource() {
+    pending_.reset();
+    sourcePath_.clear();
+}
+
+uint64_t Texture::picturesDecoded() { return g_decoded.load(std::memory_order_relaxed); }
+uint64_t Texture::decodesWaitedFor() { return g_waitedFor.load(std::memory_order_relaxed); }
+
+std::span<const uint8_t> Texture::rgba() const {
+    ensurePixels();
+    return pixels_;
+}
+
+std::span<uint8_t> Texture::rgbaMutable() {
+    ensurePixels();
+    touched_ = true;
+    return pixels_;
+}
+
 void Texture::setPixel(int x, int y, const glm::vec4& color) {
+    ensurePixels();
+    touched_ = true;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     encode(format_, color, &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4]);
 }
 
 glm::vec4 Texture::getPixel(int x, int y) const {
+    ensurePixels();
+    touched_ = true;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0.0f);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture::setPixels(std::span<const glm::vec4> colors) {
+    ensurePixels();
+    touched_ = true;
     // A short list fills what it covers; extra colours are ignored.
     const size_t count = std::min(colors.size(), pixels_.size() / 4);
     for (size_t i = 0; i < count; ++i) encode(format_, colors[i], &pixels_[i * 4]);
 }
 
 void Texture::fill(const glm::vec4& color) {
+    ensurePixels();
+    touched_ = true;
     uint8_t px[4];
     encode(format_, color, px);
     for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
 }
 
 bool Texture::loadImage(std::span<const uint8_t> encoded) {
-    if (isPng(encoded)) return decode(encoded, kMaxImageSide);
     if (isJpeg(encoded)) return loadJpeg(encoded, kMaxImageSide);
-    return false;
+    if (!isPng(encoded) || !decode(encoded, kMaxImageSide)) return false;
+    forgetSource();
+    return true;
 }
 
 bool Texture::loadJpeg(std::span<const uint8_t> encoded, int maxSide, std::string_view* refusal) {
@@ -137,6 +260,7 @@ bool Texture::loadJpeg(std::span<const uint8_t> encoded, int maxSide, std::strin
     const JpegVerdict verdict = validateJpeg(encoded, JpegLimits{std::min(maxSide, kMaxImageSide), kMaxJpegScans});
     if (!verdict.ok()) return refuse(verdict.refusal);
     if (!decode(encoded.first(verdict.end), kMaxImageSide)) return refuse("the decoder refused it");
+    forgetSource();
     if (refusal) *refusal = {};
     return true;
 }
@@ -175,6 +299,8 @@ bool Texture::decode(std::span<const uint8_t> encoded, int maxSide) {
 std::vector<uint8_t> Texture::encodeToPNG() const {
     std::vector<uint8_t> out;
     if (width_ <= 0 || height_ <= 0) return out;
+    ensurePixels();
+    touched_ = true;
     std::vector<uint8_t> topFirst(pixels_.size());
     copyFlipped(pixels_.data(), topFirst.data(), width_, height_);
     if (!stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, topFirst.data(), width_ * 4)) out.clear();
@@ -182,6 +308,7 @@ std::vector<uint8_t> Texture::encodeToPNG() const {
 }
 
 void Texture::unload() {
+    forgetSource();
     pixels_.clear();
     pixels_.shrink_to_fit();
     width_ = 0;

@@ -5,6 +5,12 @@
 // says how the game made the texture (32-bit ARGB or 16-bit RGB 5-6-5: a
 // 5-6-5 texture stores its colours reduced to 5, 6 and 5 bits, alpha 1).
 // apply() marks the pixels changed, so a backend uploads them again.
+//
+// A texture made from a picture file knows its size from the file's header
+// and decodes its pixels only when something reads them: a backend's upload,
+// or code. decodeAhead() starts that decode on a background runner, so that
+// the read finds it done; a backend that keeps the pixels on the GPU hands
+// the main memory's copy back with releaseAfterUpload().
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +22,8 @@
 #include <glm/glm.hpp>
 
 namespace tj {
+
+class BackgroundRunner;
 
 enum class TextureFormat : uint8_t { ARGB32, RGB565 };
 
@@ -36,8 +44,8 @@ public:
     void setPixels(std::span<const glm::vec4> colors);  // row by row from the bottom
     void fill(const glm::vec4& color);
     // Raw RGBA8, row by row from the bottom.
-    std::span<const uint8_t> rgba() const { return pixels_; }
-    std::span<uint8_t> rgbaMutable() { return pixels_; }
+    std::span<const uint8_t> rgba() const;
+    std::span<uint8_t> rgbaMutable();
     // Versions come from one process-wide counter, so an address and a
     // version name one set of pixels for good: a backend's upload cache
     // stays right when a freed texture's address is reused.
@@ -53,6 +61,28 @@ public:
     // after the end marker are ignored. On failure `refusal`, when given,
     // says why. Safe on any thread for a texture no other thread touches.
     bool loadJpeg(std::span<const uint8_t> encoded, int maxSide, std::string_view* refusal = nullptr);
+    // A texture of the PNG or JPEG file at `path`, its pixels not decoded
+    // yet; null when the file cannot be read or is not a picture.
+    static std::shared_ptr<Texture> fromPictureFile(const std::string& path);
+    // Decodes the file's pixels as a job of `runner` unless they are in
+    // memory or on their way.
+    void decodeAhead(BackgroundRunner& runner);
+    // True when reading the pixels needs no decoding any more.
+    bool pixelsReady() const;
+    bool pixelsInMemory() const { return !pending_; }
+    // For a backend that has uploaded the pixels: frees them in memory when
+    // the file gives them again and no code has read or written them. A
+    // later read decodes them again.
+    void releaseAfterUpload() const;
+    // Alive as long as the texture; a backend holds it weakly to tell a
+    // live texture from a freed one.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
+    // Whole pictures decoded in this process so far (any thread), and the
+    // decodes a reader of the pixels had to run or wait for.
+    static uint64_t picturesDecoded();
+    static uint64_t decodesWaitedFor();
+
     // PNG bytes of the texture (top row first, as PNG viewers expect).
     std::vector<uint8_t> encodeToPNG() const;
 
@@ -63,15 +93,34 @@ public:
     static uint8_t toByte(float channel);
 
 private:
+    struct Pending;
+
     int width_;
     int height_;
     TextureFormat format_;
     bool mipmaps_;
     bool unloaded_ = false;
     uint64_t version_ = nextVersion();
-    std::vector<uint8_t> pixels_;
+    mutable bool touched_ = false;  // code has read or written the pixels
+    mutable std::vector<uint8_t> pixels_;
+    // While set, the pixels are not in memory: they come from this decode.
+    mutable std::shared_ptr<Pending> pending_;
+    std::string sourcePath_;  // the picture file, when made from one
+    // Each texture's own, copies included.
+    struct Lifetime {
+        std::shared_ptr<const void> token = std::make_shared<char>();
+        Lifetime() = default;
+        Lifetime(const Lifetime&) : Lifetime() {}
+        Lifetime& operator=(const Lifetime&) { return *this; }
+        operator std::weak_ptr<const void>() const { return token; }
+    };
+    Lifetime lifetime_;
 
     static uint64_t nextVersion();
+    void ensurePixels() const;
+    // The pixels leave memory, to be decoded from the file when read.
+    void awaitSource() const;
+    void forgetSource();
     bool decode(std::span<const uint8_t> encoded, int maxSide);
 };
 

@@ -19,9 +19,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "TestWorld.h"
+#include "app/Autoplay.h"
 #include "app/DesktopRunner.h"
+#include "app/GameProbe.h"
 #include "app/Driver.h"
 #include "backends/sdl/SdlBackend.h"
+#include "menus/clMenuManager.h"
+#include "platform/Background.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/Gui.h"
@@ -29,6 +33,7 @@
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Script.h"
+#include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "platform/Url.h"
 #include "support/DriverBackend.h"
@@ -306,6 +311,44 @@ TEST(SdlBackend, HandheldWindowGameIsPlayedByTouchToTheVictory) {
     EXPECT_EQ(printed.rfind("You solved the triangle \nin 1 attempt!\n", 0), 0u) << printed;
     EXPECT_NO_THROW(tjtest::backendAs<tj::SdlBackend>(driver));
     EXPECT_EQ(driver.world().input().deviceType, tj::DeviceType::Handheld);
+}
+
+// In a window every picture is decoded during the boot, ahead of the frame
+// that first shows it: once the main menu is up, a whole game to the
+// victory decodes nothing, and no upload waits for a decode. The runner
+// decodes inline, as the browser's does, so the boot's rhythm shows.
+TEST(SdlBackend, PicturesAreDecodedDuringTheBootAndNeverAfterTheMenuIsUp) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const tjtest::TempDir tmp;
+    tj::Options o;
+    o.window = {90, 160};
+    o.dtGiven = true;
+    o.saveDir = (tmp / "save").string();
+    o.dataDir = (fs::path(TRIJUMP_EXE).parent_path() / "assets").string();
+    tj::Driver driver(o);
+    driver.world().log().setEcho(false);
+    driver.world().application().setBackgroundRunner(tj::makeInlineRunner());
+    const uint64_t before = tj::Texture::picturesDecoded();
+    ASSERT_TRUE(driver.start());
+    tj::Autoplay player(tj::Autoplay::Goal::Win);
+    std::vector<tj::InputEvent> events;
+    uint64_t atMenu = 0, waitedAtMenu = 0;
+    bool menuUp = false;
+    while (!player.finished() && !player.failed() && driver.framesRun() < tj::Autoplay::kFrameBudget) {
+        events.clear();
+        player.beforeFrame(driver.world(), events);
+        ASSERT_TRUE(driver.step(events));
+        if (!menuUp && tj::probe::screenOnShow(clMenuManager::SUB_IDX_MAIN_MENU)) {
+            menuUp = true;
+            atMenu = tj::Texture::picturesDecoded();
+            waitedAtMenu = tj::Texture::decodesWaitedFor();
+        }
+        player.afterFrame(driver.world());
+    }
+    ASSERT_TRUE(player.finished()) << player.unfinished(driver.framesRun());
+    EXPECT_GT(atMenu - before, 30u) << "the game's art, decoded during the boot";
+    EXPECT_EQ(tj::Texture::picturesDecoded(), atMenu);
+    EXPECT_EQ(tj::Texture::decodesWaitedFor(), waitedAtMenu);
 }
 
 TEST(SdlBackend, WithoutTheFontTheWindowDoesNotStart) {

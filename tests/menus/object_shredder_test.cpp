@@ -9,6 +9,8 @@
 #include "TestWorld.h"
 #include "support/TempDir.h"
 #include "menus/components/clObjectShredder.h"
+#include "platform/Application.h"
+#include "platform/Background.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -156,6 +158,36 @@ TEST_F(ObjectShredder, UnloadSparesTexturesStillShownElsewhere) {
     ASSERT_NE(kept, nullptr);
     EXPECT_FALSE(kept->unloaded());
     EXPECT_TRUE(shredder().textureShredList.empty());
+}
+
+// Art preloaded where a backend draws stays loaded and cached through a
+// screen's unload step and the cache's clean-up: showing it again decodes
+// nothing. The rest is freed as before. Its decoded pixels are handed on
+// for upload once.
+TEST_F(ObjectShredder, PreloadedArtOutlivesTheUnloadStep) {
+    tj::Resources& resources = t.world.resources();
+    t.world.application().setBackgroundRunner(tj::makeInlineRunner());
+    resources.setDecodeAhead(true);
+    const tj::TextureRef a = resources.preloadTexture("Textures/a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(resources.preloadTexture("Textures/a", false), nullptr);
+    std::vector<tj::TextureRef> decoded;
+    resources.takeDecodedPreloads(decoded);
+    resources.takeDecodedPreloads(decoded);
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0], a);
+    decoded.clear();
+
+    const std::weak_ptr<tj::Texture> b = texture("b");
+    tj::SceneObject& old = node("Old", nullptr);
+    node("One", &old, "a");
+    node("Two", &old, "b");
+    shredder().RegisterForDestruction("Old", &old, 0.0f, true);
+    t.step(3);  // wait, destroy, unload
+    EXPECT_TRUE(b.expired());
+    EXPECT_FALSE(a->unloaded());
+    resources.unloadUnused();
+    EXPECT_EQ(texture("a"), a);
 }
 
 TEST_F(ObjectShredder, SingleRescueByNameRemovesOnlyTheLastMatch) {

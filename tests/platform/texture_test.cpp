@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,7 +10,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/Background.h"
+#include "platform/Files.h"
 #include "platform/Texture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -219,6 +223,75 @@ TEST(TextureTest, UnloadReleasesPixels) {
     EXPECT_TRUE(t.rgba().empty());
     EXPECT_GT(t.version(), version);
     EXPECT_TRUE(t.encodeToPNG().empty());
+}
+
+
+// A picture file's pixels are decoded only when read, read right, decoded
+// ahead on a runner without the reader waiting, and handed back after an
+// upload only when the file gives them again and no code has touched them.
+TEST(TextureTest, PictureFilesDecodeWhenReadAndOnlyThen) {
+    const tjtest::TempDir tmp;
+    const Texture source = patterned(5, 3);
+    const std::string path = (tmp / "picture.png").string();
+    ASSERT_TRUE(tj::Files::writeAllBytes(path, source.encodeToPNG()));
+    auto same = [&source](const Texture& t) {
+        const auto pixels = t.rgba();
+        return std::equal(pixels.begin(), pixels.end(), source.rgba().begin(), source.rgba().end());
+    };
+
+    const uint64_t decoded = Texture::picturesDecoded(), waited = Texture::decodesWaitedFor();
+    const tj::TextureRef lazy = Texture::fromPictureFile(path);
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_EQ(lazy->width(), 5);
+    EXPECT_EQ(lazy->height(), 3);
+    EXPECT_FALSE(lazy->pixelsInMemory());
+    EXPECT_EQ(Texture::picturesDecoded(), decoded);
+    EXPECT_TRUE(same(*lazy));
+    EXPECT_EQ(Texture::picturesDecoded(), decoded + 1);
+    EXPECT_EQ(Texture::decodesWaitedFor(), waited + 1);
+
+    // Ahead: the read finds the pixels done.
+    const tj::TextureRef ahead = Texture::fromPictureFile(path);
+    ASSERT_NE(ahead, nullptr);
+    const auto runner = tj::makeInlineRunner();
+    ahead->decodeAhead(*runner);
+    EXPECT_TRUE(ahead->pixelsReady());
+    EXPECT_TRUE(same(*ahead));
+    EXPECT_EQ(Texture::decodesWaitedFor(), waited + 1);
+
+    // Handed back after an upload, and read again from the file.
+    const uint64_t version = ahead->version();
+    ahead->releaseAfterUpload();
+    EXPECT_FALSE(ahead->pixelsInMemory());
+    EXPECT_EQ(ahead->version(), version);
+    EXPECT_TRUE(same(*ahead));
+    // Read by code: kept from then on.
+    EXPECT_EQ(ahead->getPixel(4, 2), source.getPixel(4, 2));
+    ahead->releaseAfterUpload();
+    EXPECT_TRUE(ahead->pixelsInMemory());
+    // Made in memory: nothing to read them again from.
+    const Texture made = patterned(2, 2);
+    made.releaseAfterUpload();
+    EXPECT_TRUE(made.pixelsInMemory());
+
+    // Not a picture, or no file at all.
+    ASSERT_TRUE(tj::Files::writeAllBytes((tmp / "text.png").string(), std::vector<uint8_t>{'h', 'i'}));
+    EXPECT_EQ(Texture::fromPictureFile((tmp / "text.png").string()), nullptr);
+    EXPECT_EQ(Texture::fromPictureFile((tmp / "missing.png").string()), nullptr);
+}
+
+// A file that changes after its size was read draws blank at its size
+// rather than taking the other picture.
+TEST(TextureTest, APictureFileChangedBeforeItsDecodeDrawsBlank) {
+    const tjtest::TempDir tmp;
+    const std::string path = (tmp / "picture.png").string();
+    ASSERT_TRUE(tj::Files::writeAllBytes(path, patterned(5, 3).encodeToPNG()));
+    const tj::TextureRef lazy = Texture::fromPictureFile(path);
+    ASSERT_NE(lazy, nullptr);
+    ASSERT_TRUE(tj::Files::writeAllBytes(path, patterned(7, 2).encodeToPNG()));
+    const auto pixels = lazy->rgba();
+    ASSERT_EQ(pixels.size(), 5u * 3u * 4u);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t b) { return b == 0; }));
 }
 
 }  // namespace

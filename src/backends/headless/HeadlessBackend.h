@@ -68,6 +68,8 @@ public:
     void waitForInput(double seconds) override { slept_ += options_.sleep(seconds); }
     double resumeAfterWait() override;
     void setSleep(std::function<double(double seconds)> sleep) { options_.sleep = std::move(sleep); }
+    // Nothing is drawn: pictures are never decoded.
+    bool readsPixels() const override { return false; }
 
     // The frame the next pollEvents() belongs to.
     int64_t frame() const { return frame_; }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "backends/common/Uploads.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlInput.h"
 #include "platform/Font.h"
@@ -291,6 +292,7 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
 
     int w = texture.width(), h = texture.height();
     up.version = texture.version();
+    up.lifetime = texture.lifetime();
     up.failed = false;
     if (w <= 0 || h <= 0 || texture.rgba().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
         up.failed = true;
@@ -319,12 +321,14 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
     // Texture rows are stored bottom first and go up as they are: uv v = 0
     // then reads row 0 in both, so the draw list's uvs need no flip.
     SDL_UpdateTexture(up.texture, nullptr, shrunk.empty() ? texture.rgba().data() : shrunk.data(), w * 4);
+    // The renderer holds them now.
+    texture.releaseAfterUpload();
     return up.texture;
 }
 
 void SdlBackend::evictUnused() {
     for (auto it = uploads_.begin(); it != uploads_.end();) {
-        if (presented_ - it->second.lastUsed > kUnusedFrames) {
+        if (presented_ - it->second.lastUsed > kUnusedFrames && uploadMayGo(it->second.lifetime, it->first)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = uploads_.erase(it);
         } else {

@@ -89,6 +89,7 @@ public:
     const GameArea& gameArea() const { return area_; }
     DeviceType deviceType() const override { return options_.device; }
     void present(const RenderFrame& frame) override;
+    void uploadAhead(const Texture& texture) override { upload(texture); }
     bool openURL(const std::string& url) override;
     void frameDone() override;
     // Uncovered, resized, shown again: the window lost its picture.
@@ -143,6 +144,7 @@ private:
         uint64_t version = 0;
         int width = 0, height = 0;
         int64_t lastUsed = 0;
+        std::weak_ptr<const void> lifetime;  // the texture's
         bool failed = false;  // logged once, not retried until it changes
     };
     SDL_Texture* upload(const Texture& texture);

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "backends/common/PointerInput.h"
+#include "backends/common/Uploads.h"
 #include "backends/web/WebServices.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
@@ -337,18 +338,21 @@ unsigned WebBackend::upload(const Texture& texture) {
     if (up.version == texture.version() && (up.texture || up.failed)) return up.texture;
     const int w = texture.width(), h = texture.height();
     up.version = texture.version();
+    up.lifetime = texture.lifetime();
     up.failed = w <= 0 || h <= 0 || texture.rgba().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (up.failed) return 0;
     if (!up.texture) glGenTextures(1, &up.texture);
     setUpTexture(up.texture);
     // Rows are stored bottom first, as GL reads them: uv v = 0 is row 0.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.rgba().data());
+    // GL holds them now.
+    texture.releaseAfterUpload();
     return up.texture;
 }
 
 void WebBackend::evictUnused() {
     for (auto it = uploads_.begin(); it != uploads_.end();) {
-        if (presented_ - it->second.lastUsed > kUnusedFrames) {
+        if (presented_ - it->second.lastUsed > kUnusedFrames && uploadMayGo(it->second.lifetime, it->first)) {
             if (it->second.texture) glDeleteTextures(1, &it->second.texture);
             it = uploads_.erase(it);
         } else {

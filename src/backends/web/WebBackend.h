@@ -48,6 +48,7 @@ public:
     glm::ivec2 screenSize() const override { return area_.size; }
     DeviceType deviceType() const override { return options_.device; }
     void present(const RenderFrame& frame) override;
+    void uploadAhead(const Texture& texture) override { upload(texture); }
     bool openURL(const std::string& url) override;
     void frameDone() override;
     void attachAudio(AudioMixer* mixer) override;
@@ -67,6 +68,7 @@ private:
         unsigned texture = 0;
         uint64_t version = 0;
         int64_t lastUsed = 0;
+        std::weak_ptr<const void> lifetime;  // the texture's
         bool failed = false;
     };
     explicit WebBackend(WebOptions options);
