@@ -103,7 +103,8 @@ public:
     int64_t frameClockFrames() const { return frameClockAudio_.mixedFrames(); }
 
     // The last presented frame as drawn (captureFrames on), or null before
-    // the first one. Rows bottom first, like every Texture; opaque.
+    // the first one: a Texture like any other (getPixel's y from the bottom
+    // of the window); opaque.
     const Texture* lastFramePixels() const { return captured_.get(); }
     void setCaptureFrames(bool capture) { options_.captureFrames = capture; }
     // The last frame as a PNG file (captureFrames on); false with one line
@@ -126,7 +127,8 @@ private:
     void refreshSizes();
     float measureFrame();
 
-    // Drawing: each batch of the frame's triangles is one SDL_RenderGeometry.
+    // Drawing: each batch of the frame's triangles is one SDL_RenderGeometry,
+    // or with the software renderer one copy per quad.
     struct Sink;
     struct Upload {
         SDL_Texture* texture = nullptr;
@@ -161,7 +163,6 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::unique_ptr<Texture> captured_;
-    std::vector<uint8_t> readBuffer_;
 
     int64_t frame_ = 0;        // frames handed out by pollEvents
     int64_t presented_ = 0;
