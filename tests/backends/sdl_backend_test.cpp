@@ -52,6 +52,15 @@ std::unique_ptr<tj::SdlBackend> startOffscreen(tj::SdlOptions options = {}) {
     return backend;
 }
 
+// A 120 x 160 window that keeps its frames, at a fixed frame time.
+std::unique_ptr<tj::SdlBackend> startCapturing() {
+    tj::SdlOptions options;
+    options.window = {120, 160};
+    options.captureFrames = true;
+    options.fixedFrameSeconds = 1.0f / 60.0f;
+    return startOffscreen(std::move(options));
+}
+
 // Colours compared at 8 bits, with room for the renderer's rounding.
 ::testing::AssertionResult near(const glm::vec4& got, const glm::vec4& want) {
     const glm::vec4 d = glm::abs(got - want);
@@ -75,19 +84,37 @@ public:
     }
 };
 
-// One camera (ortho size 5: 16 pixels a unit on a 160-pixel-high screen),
-// a red square turned by 45 degrees and scaled by 1.5, a half-transparent
-// white square beside it, and a GUI texture.
+// The camera of the test scenes: ortho size 5, 16 pixels a unit on a
+// 160-pixel-high screen.
+void addCamera(tj::World& w) {
+    auto& cam = w.createObject("MainCamera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    auto& camera = cam.addComponent<tj::Camera>();
+    camera.orthographicSize = 5.0f;
+    camera.backgroundColor = kBackground;
+}
+
+// The driver's frame: poll, size, frame, present.
+void runFrames(tj::World& w, tj::SdlBackend& backend, int frames) {
+    std::vector<tj::InputEvent> events;
+    for (int i = 0; i < frames; ++i) {
+        events.clear();
+        ASSERT_TRUE(backend.pollEvents(events));
+        w.setScreenSize(backend.screenSize());
+        w.frame(backend.frameSeconds(), events);
+        backend.present(w.renderFrame());
+        backend.frameDone();
+    }
+}
+
+// The camera, a red square turned by 45 degrees and scaled by 1.5, a
+// half-transparent white square beside it, and a GUI texture.
 struct TinyScene {
     tjtest::TestWorld t;
     TinyScene() {
         tj::World& w = t.world;
-        auto& cam = w.createObject("MainCamera");
-        cam.tag = "MainCamera";
-        cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
-        auto& camera = cam.addComponent<tj::Camera>();
-        camera.orthographicSize = 5.0f;
-        camera.backgroundColor = kBackground;
+        addCamera(w);
 
         auto& red = w.createObject("Red");
         red.transform().localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
@@ -106,18 +133,7 @@ struct TinyScene {
         gui.white->fill(glm::vec4(1.0f));
     }
 
-    // The driver's frame: poll, size, frame, present.
-    void run(tj::SdlBackend& backend, int frames) {
-        std::vector<tj::InputEvent> events;
-        for (int i = 0; i < frames; ++i) {
-            events.clear();
-            ASSERT_TRUE(backend.pollEvents(events));
-            t.world.setScreenSize(backend.screenSize());
-            t.world.frame(backend.frameSeconds(), events);
-            backend.present(t.world.renderFrame());
-            backend.frameDone();
-        }
-    }
+    void run(tj::SdlBackend& backend, int frames) { runFrames(t.world, backend, frames); }
 };
 
 // World point to the captured pixel (bottom-left origin), screen centred.
@@ -129,11 +145,7 @@ glm::vec4 pixelAt(const tj::Texture& frame, glm::vec2 world, float pixelsPerUnit
 
 TEST(SdlBackend, DrawsTheSceneWhereTheCameraPutsIt) {
     TinyScene scene;
-    tj::SdlOptions options;
-    options.window = {120, 160};
-    options.captureFrames = true;
-    options.fixedFrameSeconds = 1.0f / 60.0f;
-    auto backend = startOffscreen(std::move(options));
+    auto backend = startCapturing();
     ASSERT_TRUE(backend);
     EXPECT_EQ(backend->videoDriver(), "offscreen");
     EXPECT_TRUE(backend->softwareRenderer());
@@ -256,12 +268,7 @@ TEST(SdlBackend, PicturesShowTheirTopRowAtTheTop) {
     };
     tjtest::TestWorld t;
     tj::World& w = t.world;
-    auto& cam = w.createObject("MainCamera");
-    cam.tag = "MainCamera";
-    cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
-    auto& camera = cam.addComponent<tj::Camera>();
-    camera.orthographicSize = 5.0f;
-    camera.backgroundColor = kBackground;
+    addCamera(w);
     const tj::TextureRef small = quarters(4), large = quarters(1100);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -276,17 +283,9 @@ TEST(SdlBackend, PicturesShowTheirTopRowAtTheTop) {
     }
     w.createObject("Gui").addComponent<QuartersGui>().picture = small;
 
-    tj::SdlOptions options;
-    options.window = {120, 160};
-    options.captureFrames = true;
-    options.fixedFrameSeconds = 1.0f / 60.0f;
-    auto backend = startOffscreen(std::move(options));
+    auto backend = startCapturing();
     ASSERT_TRUE(backend);
-    std::vector<tj::InputEvent> events;
-    ASSERT_TRUE(backend->pollEvents(events));
-    w.setScreenSize(backend->screenSize());
-    w.frame(backend->frameSeconds(), events);
-    backend->present(w.renderFrame());
+    runFrames(w, *backend, 1);
     const tj::Texture* frame = backend->lastFramePixels();
     ASSERT_NE(frame, nullptr);
 
