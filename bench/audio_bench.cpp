@@ -49,9 +49,10 @@ std::shared_ptr<tj::AudioClip> tone(int frames, int channels, float hz) {
     return clip;
 }
 
-void report(benchmark::State& state, long long allocations, double seconds, long long blocks) {
+void report(benchmark::State& state, bench::AllocationCount allocations, double seconds, long long blocks) {
     const double usPerBlock = seconds * 1e6 / static_cast<double>(blocks);
-    state.counters["allocs_per_block"] = static_cast<double>(allocations) / static_cast<double>(blocks);
+    state.counters["news_per_block"] = static_cast<double>(allocations.news) / static_cast<double>(blocks);
+    state.counters["mallocs_per_block"] = static_cast<double>(allocations.mallocs) / static_cast<double>(blocks);
     state.counters["us_per_block"] = usPerBlock;
     state.counters["share_of_core_%"] = usPerBlock / 10000.0 * 100.0;
     state.counters["voices"] = tj::AudioMixer::kMaxVoices;
@@ -72,7 +73,7 @@ void BM_MixBlockAllVoices(benchmark::State& state) {
     }
     std::vector<float> out(static_cast<size_t>(kBlockFrames) * tj::AudioMixer::kChannels);
     for (int i = 0; i < 10; ++i) mixer.mix(out.data(), kBlockFrames);
-    const long long before = bench::allocations.load();
+    const bench::AllocationCount before = bench::allocationsNow();
     const auto start = std::chrono::steady_clock::now();
     long long blocks = 0;
     for (auto _ : state) {
@@ -81,7 +82,7 @@ void BM_MixBlockAllVoices(benchmark::State& state) {
         ++blocks;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    report(state, bench::allocations.load() - before, elapsed.count(), blocks);
+    report(state, bench::allocationsNow() - before, elapsed.count(), blocks);
 }
 BENCHMARK(BM_MixBlockAllVoices)->Unit(benchmark::kMicrosecond);
 
@@ -100,7 +101,7 @@ void BM_MixBlockWithSourceCommands(benchmark::State& state) {
         sources.push_back(&s);
     }
     std::vector<float> out(static_cast<size_t>(kBlockFrames) * tj::AudioMixer::kChannels);
-    const long long before = bench::allocations.load();
+    const bench::AllocationCount before = bench::allocationsNow();
     const auto start = std::chrono::steady_clock::now();
     long long blocks = 0;
     for (auto _ : state) {
@@ -118,7 +119,7 @@ void BM_MixBlockWithSourceCommands(benchmark::State& state) {
         ++blocks;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    report(state, bench::allocations.load() - before, elapsed.count(), blocks);
+    report(state, bench::allocationsNow() - before, elapsed.count(), blocks);
 }
 BENCHMARK(BM_MixBlockWithSourceCommands)->Unit(benchmark::kMicrosecond);
 

@@ -50,14 +50,15 @@ void BM_HeadlessFrame(benchmark::State& state) {
     tj::World world;
     buildScene(world);
     for (int i = 0; i < 10; ++i) world.frame(1.0f / 60.0f, {});  // reach the steady state
-    const long long before = bench::allocations.load();
+    const bench::AllocationCount before = bench::allocationsNow();
     long long frames = 0;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f, {});
         ++frames;
     }
-    const long long allocations = bench::allocations.load() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    const bench::AllocationCount allocations = bench::allocationsNow() - before;
+    state.counters["news_per_frame"] = static_cast<double>(allocations.news) / static_cast<double>(frames);
+    state.counters["mallocs_per_frame"] = static_cast<double>(allocations.mallocs) / static_cast<double>(frames);
     state.counters["draw_items"] = static_cast<double>(world.renderFrame().items.size());
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);

@@ -14,52 +14,39 @@
 
 #include "app/Autoplay.h"
 #include "app/Driver.h"
-#include "app/GameProbe.h"
-#include "core/clEngine.h"
-#include "core/clGameRefs.h"
+#include "board_in_play.h"
 #include "counting_new.h"
-#include "flow/clGameManager.h"
 #include "platform/Log.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using Clock = std::chrono::steady_clock;
-
 struct Figures {
     int frames = 0;
     int framesAllocating = 0;
-    long long allocations = 0;
+    bench::AllocationCount allocations;
     double seconds = 0.0;
     std::vector<double> each;
-    void add(double frameSeconds, long long frameAllocations) {
+    void add(double frameSeconds, bench::AllocationCount frameAllocations) {
         ++frames;
         each.push_back(frameSeconds);
         seconds += frameSeconds;
         allocations += frameAllocations;
-        framesAllocating += frameAllocations != 0;
+        framesAllocating += frameAllocations.total() != 0;
     }
     // The mean hides the few frames that build a screen or load the audio;
     // the median is the frame a player sits through.
     void print(const char* what) {
         std::sort(each.begin(), each.end());
         std::printf(
-            "%-11s frames=%d  us_per_frame=%.2f  median_us=%.2f  max_us=%.0f  allocs_per_frame=%.2f  "
-            "frames_allocating=%d\n",
+            "%-11s frames=%d  us_per_frame=%.2f  median_us=%.2f  max_us=%.0f  news_per_frame=%.2f  "
+            "mallocs_per_frame=%.2f  frames_allocating=%d\n",
             what, frames, seconds * 1e6 / frames, each[each.size() / 2] * 1e6, each.back() * 1e6,
-            static_cast<double>(allocations) / frames, framesAllocating);
+            static_cast<double>(allocations.news) / frames, static_cast<double>(allocations.mallocs) / frames,
+            framesAllocating);
     }
 };
-
-// The board is in play: the game manager runs the game and the engine has
-// not reported the end yet.
-bool boardInPlay() {
-    const clGameManager* game = clGameRefs::pGameManager.get();
-    const clEngine* engine = tj::probe::engine();
-    return game && engine && game->pPrgCtrl == clGameManager::enPrgCtrl::Game &&
-           engine->pPrgCtrl != clEngine::enPrgCtrl::Null;
-}
 
 }  // namespace
 
@@ -84,12 +71,12 @@ int main() {
     while (!player.finished() && !player.failed() && driver.framesRun() < tj::Autoplay::kFrameBudget) {
         events.clear();
         player.beforeFrame(driver.world(), events);
-        const bool inPlay = boardInPlay();
-        const long long before = bench::allocations.load();
+        const bool inPlay = bench::boardInPlay();
+        const bench::AllocationCount before = bench::allocationsNow();
         const Clock::time_point start = Clock::now();
         if (!driver.step(events)) break;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const long long allocations = bench::allocations.load() - before;
+        const bench::AllocationCount allocations = bench::allocationsNow() - before;
         whole.add(seconds, allocations);
         if (inPlay) board.add(seconds, allocations);
         player.afterFrame(driver.world());

@@ -1,19 +1,36 @@
-// The window backend's cost, beside bench/bare_sdl.cpp (the floor): start-up
-// to the first presented frame, CPU time per frame of the offscreen software
-// renderer drawing 300 sprites and 20 text labels, and resident memory.
+// The window backend's cost per frame, beside bench/bare_sdl.cpp (the
+// floor), with SDL's offscreen software renderer at 540 x 720:
 //
-//   SDL_VIDEODRIVER=offscreen build-release/bench/window_bench [frames]
+//   sprites  300 moving sprites and 20 text labels, a synthetic load;
+//   menu     the main menu at rest;
+//   board    the board while it is played (as --autoplay plays it).
+//
+// For each: the frames timed, the process's CPU time per frame, and the heap
+// allocations per frame (operator new and malloc apart); then the peak
+// resident memory. Only the frames are timed: the clock is read around each
+// step, never across the start or the teardown.
+//
+// Given a folder, each scene's SDL calls are recorded into NAME.trace there
+// (bench/sdl_record.h) for bare_sdl to make again; the resident memory then
+// includes the recordings and is not printed.
+//
+//   SDL_VIDEODRIVER=offscreen build-release/bench/window_bench [frames] [trace-folder]
 //   (bench/run-window runs both programs and prints them side by side)
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/DesktopRunner.h"
+#include "app/Autoplay.h"
 #include "app/Driver.h"
+#include "board_in_play.h"
+#include "counting_new.h"
 #include "measure.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -23,11 +40,13 @@
 #include "platform/Script.h"
 #include "platform/Texture.h"
 #include "platform/World.h"
+#include "sdl_record.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 
-// The bare program's 64 x 64 soft disc.
+// A 64 x 64 soft disc.
 tj::TextureRef disc() {
     auto t = std::make_shared<tj::Texture>(64, 64);
     for (int y = 0; y < 64; ++y)
@@ -39,16 +58,13 @@ tj::TextureRef disc() {
     return t;
 }
 
-// Moves the sprites as the bare program moves its quads, and takes the CPU
-// clock once the first frames are behind.
+// Moves every sprite a pixel a frame, wrapping across the window.
 class Mover : public tj::Script {
 public:
     std::vector<tj::Transform*> sprites;
     int frame = 0;
-    double cpuAtStart = 0.0;
     void onUpdate() override {
         ++frame;
-        if (frame == 2) cpuAtStart = bench::cpuSeconds();
         for (size_t i = 0; i < sprites.size(); ++i) {
             const int n = static_cast<int>(i);
             const float px = 20.0f + static_cast<float>((n * 37 + frame) % 500);
@@ -58,9 +74,7 @@ public:
     }
 };
 
-Mover* g_mover = nullptr;
-
-void buildScene(tj::World& w) {
+void buildSprites(tj::World& w) {
     auto& cam = w.createObject("MainCamera");
     cam.tag = "MainCamera";
     cam.transform().localPosition = {0, 0, -10};
@@ -68,7 +82,6 @@ void buildScene(tj::World& w) {
     camera.orthographicSize = 3.6f;  // 100 pixels a unit in a 720-pixel window
     camera.backgroundColor = {46 / 255.0f, 28 / 255.0f, 15 / 255.0f, 1.0f};
     auto& mover = w.createObject("Mover").addComponent<Mover>();
-    g_mover = &mover;
     const tj::TextureRef tex = disc();
     for (int i = 0; i < 300; ++i) {
         auto& o = w.createObject("Sprite");
@@ -88,34 +101,103 @@ void buildScene(tj::World& w) {
     }
 }
 
-// A run of `frames` frames of the bench scene in the offscreen window.
-bool runScene(int frames) {
+struct Figures {
+    int frames = 0;
+    double cpuSeconds = 0.0;
+    bench::AllocationCount allocations;
+};
+
+struct Scene {
+    const char* name;
+    bool sprites;      // the synthetic scene instead of the game's boot
+    bool autoplay;     // a player presses Play and plays the board
+    int64_t lastFrame;  // the run stops here at the latest
+    // Whether the frame about to run is timed.
+    std::function<bool(int64_t frame)> timed;
+};
+
+// One run of a scene in its own offscreen window; the frames `timed` picks
+// are timed (and marked in the recording, when there is one).
+bool run(const Scene& scene, const fs::path& saveDir, const std::string& tracePath, Figures& f) {
     tj::Options o;
-    o.frames = frames;
-    o.saveDir = "/tmp/trijump-window-bench";
+    o.saveDir = (saveDir / scene.name).string();
     // The build's assets sit beside the executable's folder.
-    o.dataDir = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets").string();
+    o.dataDir = (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "assets").string();
     o.dtGiven = true;
+    o.seed = 1;
+    if (!tracePath.empty()) bench::trace::startRecording();
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
-    driver.world().resources().registerScene("Start", buildScene);
-    return tj::runOnDesktop(driver) == tj::kExitOk;
+    if (scene.sprites) driver.world().resources().registerScene("Start", buildSprites);
+    if (!driver.start()) return false;
+    std::unique_ptr<tj::Autoplay> player;
+    if (scene.autoplay) player = std::make_unique<tj::Autoplay>(tj::Autoplay::Goal::Win);
+    std::vector<tj::InputEvent> events;
+    events.reserve(16);
+    bool measuring = false;
+    while (driver.framesRun() < scene.lastFrame) {
+        events.clear();
+        if (player) player->beforeFrame(driver.world(), events);
+        const bool timed = scene.timed(driver.framesRun());
+        if (timed != measuring) bench::trace::markMeasure(measuring = timed);
+        const double cpu = bench::cpuSeconds();
+        const bench::AllocationCount allocations = bench::allocationsNow();
+        if (!driver.step(events)) break;
+        if (timed) {
+            f.cpuSeconds += bench::cpuSeconds() - cpu;
+            f.allocations += bench::allocationsNow() - allocations;
+            ++f.frames;
+        }
+        if (player) {
+            player->afterFrame(driver.world());
+            if (player->finished() || player->failed()) break;
+        }
+    }
+    if (measuring) bench::trace::markMeasure(false);
+    if (!bench::trace::stopRecording(tracePath)) {
+        std::fprintf(stderr, "window_bench: cannot write %s\n", tracePath.c_str());
+        return false;
+    }
+    return f.frames > 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    const std::string traceDir = argc > 2 ? argv[2] : "";
 
-    // Start-up: SDL, the window, the font, the scene and one presented frame.
-    const double t0 = bench::wallSeconds();
-    if (!runScene(1)) return 1;
-    const double startup = bench::wallSeconds() - t0;
+    // The main menu is up and at rest by frame 170 of the boot.
+    constexpr int64_t kMenuAtRest = 170;
+    const Scene scenes[] = {
+        {"sprites", true, false, 2 + frames, [](int64_t f) { return f >= 2; }},
+        {"menu", false, false, kMenuAtRest + frames, [](int64_t f) { return f >= kMenuAtRest; }},
+        {"board", false, true, tj::Autoplay::kFrameBudget, [](int64_t) { return bench::boardInPlay(); }},
+    };
 
-    if (!runScene(frames)) return 1;
-    const double perFrame = (bench::cpuSeconds() - g_mover->cpuAtStart) / (frames - 1);
-    std::printf("trijump   startup_ms=%.1f  cpu_per_frame_us=%.1f  resident_MiB=%.1f\n", startup * 1e3, perFrame * 1e6,
-                static_cast<double>(bench::residentKiB()) / 1024.0);
-    return 0;
+    char folder[] = "/tmp/trijump-window-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("window_bench: mkdtemp");
+        return 1;
+    }
+    int status = 0;
+    for (const Scene& scene : scenes) {
+        Figures f;
+        const std::string trace = traceDir.empty() ? "" : (fs::path(traceDir) / (std::string(scene.name) + ".trace")).string();
+        if (!run(scene, folder, trace, f)) {
+            std::fprintf(stderr, "window_bench: the %s scene did not run\n", scene.name);
+            status = 1;
+            break;
+        }
+        std::printf("trijump  %-8s frames=%d  cpu_per_frame_us=%.1f  news_per_frame=%.2f  mallocs_per_frame=%.2f\n",
+                    scene.name, f.frames, f.cpuSeconds * 1e6 / f.frames,
+                    static_cast<double>(f.allocations.news) / f.frames,
+                    static_cast<double>(f.allocations.mallocs) / f.frames);
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (status == 0 && traceDir.empty())
+        std::printf("trijump  resident_MiB=%.1f\n", static_cast<double>(bench::residentKiB()) / 1024.0);
+    return status;
 }

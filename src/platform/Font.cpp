@@ -280,17 +280,13 @@ Font::Atlas* Font::findOrBuild(int pixelSize) {
 
     a.texture = std::make_unique<Texture>(width, height);
     a.texture->name = path_ + "#" + std::to_string(pixelSize) + "px";
+    // White, the coverage as alpha; rows top first in both.
     uint8_t* dst = a.texture->rgbaMutable().data();
-    for (int y = 0; y < height; ++y) {
-        // The packer writes top row first; textures keep the bottom row first.
-        const uint8_t* src = coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        uint8_t* row = dst + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
-        for (int x = 0; x < width; ++x) {
-            row[x * 4 + 0] = 255;
-            row[x * 4 + 1] = 255;
-            row[x * 4 + 2] = 255;
-            row[x * 4 + 3] = src[x];
-        }
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        dst[i * 4 + 0] = 255;
+        dst[i * 4 + 1] = 255;
+        dst[i * 4 + 2] = 255;
+        dst[i * 4 + 3] = coverage[i];
     }
     a.texture->apply();
 

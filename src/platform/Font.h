@@ -32,7 +32,7 @@ namespace tj {
 
 // One glyph: its rectangle in layout pixels (min = top-left, max =
 // bottom-right, y down) and its rectangle in the atlas, uv (0, 0) being the
-// bottom-left of the atlas image (Texture rows are stored bottom first).
+// bottom-left of the atlas image, as for every texture.
 // So uvMin belongs to the glyph's bottom-left corner (min.x, max.y) and
 // uvMax to its top-right corner (max.x, min.y).
 struct GlyphQuad {

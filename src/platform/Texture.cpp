@@ -53,13 +53,6 @@ bool isJpeg(std::span<const uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
-// Images are stored top row first; textures bottom row first.
-void copyFlipped(const uint8_t* src, uint8_t* dst, int width, int height) {
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(dst + static_cast<size_t>(height - 1 - y) * row, src + static_cast<size_t>(y) * row, row);
-}
-
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -216,14 +209,14 @@ void Texture::setPixel(int x, int y, const glm::vec4& color) {
     ensurePixels();
     touched_ = true;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    encode(format_, color, &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4]);
+    encode(format_, color, &pixels_[offset(x, y)]);
 }
 
 glm::vec4 Texture::getPixel(int x, int y) const {
     ensurePixels();
     touched_ = true;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0.0f);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p = &pixels_[offset(x, y)];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
@@ -232,7 +225,9 @@ void Texture::setPixels(std::span<const glm::vec4> colors) {
     touched_ = true;
     // A short list fills what it covers; extra colours are ignored.
     const size_t count = std::min(colors.size(), pixels_.size() / 4);
-    for (size_t i = 0; i < count; ++i) encode(format_, colors[i], &pixels_[i * 4]);
+    const auto w = static_cast<size_t>(width_);
+    for (size_t i = 0; i < count; ++i)
+        encode(format_, colors[i], &pixels_[offset(static_cast<int>(i % w), static_cast<int>(i / w))]);
 }
 
 void Texture::fill(const glm::vec4& color) {
@@ -282,8 +277,7 @@ bool Texture::decode(std::span<const uint8_t> encoded, int maxSide) {
         stbi_image_free(decoded);
         return false;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    copyFlipped(decoded, pixels.data(), w, h);
+    std::vector<uint8_t> pixels(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(decoded);
 
     width_ = w;
@@ -301,9 +295,7 @@ std::vector<uint8_t> Texture::encodeToPNG() const {
     if (width_ <= 0 || height_ <= 0) return out;
     ensurePixels();
     touched_ = true;
-    std::vector<uint8_t> topFirst(pixels_.size());
-    copyFlipped(pixels_.data(), topFirst.data(), width_, height_);
-    if (!stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, topFirst.data(), width_ * 4)) out.clear();
+    if (!stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, pixels_.data(), width_ * 4)) out.clear();
     return out;
 }
 

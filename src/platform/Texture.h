@@ -6,6 +6,11 @@
 // 5-6-5 texture stores its colours reduced to 5, 6 and 5 bits, alpha 1).
 // apply() marks the pixels changed, so a backend uploads them again.
 //
+// The game addresses pixels from the bottom-left (y up, as uv v does), but
+// rows are stored top row first, the way image files, SDL and GL uploads
+// lay them out: a backend uploads them as they are, and a drawn image needs
+// no flip.
+//
 // A texture made from a picture file knows its size from the file's header
 // and decodes its pixels only when something reads them: a backend's upload,
 // or code. decodeAhead() starts that decode on a background runner, so that
@@ -39,11 +44,12 @@ public:
 
     // Colours as floats 0..1; converted to 8 bits per channel (clamped,
     // rounded to nearest, halves to even) and to the format's precision.
+    // y counts from the bottom row.
     void setPixel(int x, int y, const glm::vec4& color);
     glm::vec4 getPixel(int x, int y) const;
     void setPixels(std::span<const glm::vec4> colors);  // row by row from the bottom
     void fill(const glm::vec4& color);
-    // Raw RGBA8, row by row from the bottom.
+    // Raw RGBA8, row by row from the top.
     std::span<const uint8_t> rgba() const;
     std::span<uint8_t> rgbaMutable();
     // Versions come from one process-wide counter, so an address and a
@@ -83,7 +89,7 @@ public:
     static uint64_t picturesDecoded();
     static uint64_t decodesWaitedFor();
 
-    // PNG bytes of the texture (top row first, as PNG viewers expect).
+    // PNG bytes of the texture, as it looks (its top row first).
     std::vector<uint8_t> encodeToPNG() const;
 
     // Releases the pixels (unloaded asset); width and height become 0.
@@ -121,6 +127,10 @@ private:
     // The pixels leave memory, to be decoded from the file when read.
     void awaitSource() const;
     void forgetSource();
+    // Where pixel (x, y) starts in pixels_; y from the bottom.
+    size_t offset(int x, int y) const {
+        return (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    }
     bool decode(std::span<const uint8_t> encoded, int maxSide);
 };
 

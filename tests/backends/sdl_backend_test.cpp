@@ -57,6 +57,15 @@ std::unique_ptr<tj::SdlBackend> startOffscreen(tj::SdlOptions options = {}) {
     return backend;
 }
 
+// A 120 x 160 window that keeps its frames, at a fixed frame time.
+std::unique_ptr<tj::SdlBackend> startCapturing() {
+    tj::SdlOptions options;
+    options.window = {120, 160};
+    options.captureFrames = true;
+    options.fixedFrameSeconds = 1.0f / 60.0f;
+    return startOffscreen(std::move(options));
+}
+
 // Colours compared at 8 bits, with room for the renderer's rounding.
 ::testing::AssertionResult near(const glm::vec4& got, const glm::vec4& want) {
     const glm::vec4 d = glm::abs(got - want);
@@ -80,19 +89,37 @@ public:
     }
 };
 
-// One camera (ortho size 5: 16 pixels a unit on a 160-pixel-high screen),
-// a red square turned by 45 degrees and scaled by 1.5, a half-transparent
-// white square beside it, and a GUI texture.
+// The camera of the test scenes: ortho size 5, 16 pixels a unit on a
+// 160-pixel-high screen.
+void addCamera(tj::World& w) {
+    auto& cam = w.createObject("MainCamera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    auto& camera = cam.addComponent<tj::Camera>();
+    camera.orthographicSize = 5.0f;
+    camera.backgroundColor = kBackground;
+}
+
+// The driver's frame: poll, size, frame, present.
+void runFrames(tj::World& w, tj::SdlBackend& backend, int frames) {
+    std::vector<tj::InputEvent> events;
+    for (int i = 0; i < frames; ++i) {
+        events.clear();
+        ASSERT_TRUE(backend.pollEvents(events));
+        w.setScreenSize(backend.screenSize());
+        w.frame(backend.frameSeconds(), events);
+        backend.present(w.renderFrame());
+        backend.frameDone();
+    }
+}
+
+// The camera, a red square turned by 45 degrees and scaled by 1.5, a
+// half-transparent white square beside it, and a GUI texture.
 struct TinyScene {
     tjtest::TestWorld t;
     TinyScene() {
         tj::World& w = t.world;
-        auto& cam = w.createObject("MainCamera");
-        cam.tag = "MainCamera";
-        cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
-        auto& camera = cam.addComponent<tj::Camera>();
-        camera.orthographicSize = 5.0f;
-        camera.backgroundColor = kBackground;
+        addCamera(w);
 
         auto& red = w.createObject("Red");
         red.transform().localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
@@ -111,18 +138,7 @@ struct TinyScene {
         gui.white->fill(glm::vec4(1.0f));
     }
 
-    // The driver's frame: poll, size, frame, present.
-    void run(tj::SdlBackend& backend, int frames) {
-        std::vector<tj::InputEvent> events;
-        for (int i = 0; i < frames; ++i) {
-            events.clear();
-            ASSERT_TRUE(backend.pollEvents(events));
-            t.world.setScreenSize(backend.screenSize());
-            t.world.frame(backend.frameSeconds(), events);
-            backend.present(t.world.renderFrame());
-            backend.frameDone();
-        }
-    }
+    void run(tj::SdlBackend& backend, int frames) { runFrames(t.world, backend, frames); }
 };
 
 // World point to the captured pixel (bottom-left origin), screen centred.
@@ -134,11 +150,7 @@ glm::vec4 pixelAt(const tj::Texture& frame, glm::vec2 world, float pixelsPerUnit
 
 TEST(SdlBackend, DrawsTheSceneWhereTheCameraPutsIt) {
     TinyScene scene;
-    tj::SdlOptions options;
-    options.window = {120, 160};
-    options.captureFrames = true;
-    options.fixedFrameSeconds = 1.0f / 60.0f;
-    auto backend = startOffscreen(std::move(options));
+    auto backend = startCapturing();
     ASSERT_TRUE(backend);
     EXPECT_EQ(backend->videoDriver(), "offscreen");
     EXPECT_TRUE(backend->softwareRenderer());
@@ -213,6 +225,91 @@ TEST(SdlBackend, CamerasFollowTheWindowSize) {
     const glm::vec4 bar(22.0f / 255.0f, 14.0f / 255.0f, 9.0f / 255.0f, 1.0f);
     EXPECT_TRUE(near(pixelAt(*frame, {6.0f, 0.0f}, 10.0f), bar));
     EXPECT_TRUE(near(pixelAt(*frame, {-6.0f, 0.0f}, 10.0f), bar));
+}
+
+// A picture of four colours, set the way the game counts (y up): red at the
+// top-left, green top-right, blue bottom-left, white bottom-right.
+constexpr glm::vec4 kBlue{0.1f, 0.2f, 0.9f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+tj::TextureRef quarters(int side) {
+    auto t = std::make_shared<tj::Texture>(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool right = x >= side / 2, top = y >= side / 2;
+            t->setPixel(x, y, top ? (right ? kGreen : kRed) : (right ? kWhite : kBlue));
+        }
+    t->apply();
+    return t;
+}
+
+class QuartersGui : public tj::Script {
+public:
+    tj::TextureRef picture;
+    void onGui() override { tj::world().gui().drawTexture({0.0f, 0.0f, 24.0f, 24.0f}, picture); }
+};
+
+// Every way a picture reaches the window shows it the right way up: upright,
+// mirrored, turned, larger than the software renderer takes (shrunk on the
+// way), and as a GUI texture.
+TEST(SdlBackend, PicturesShowTheirTopRowAtTheTop) {
+    struct Case {
+        const char* what;
+        bool flipX, flipY;
+        float degrees;
+        int side;
+        glm::vec4 topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"upright", false, false, 0.0f, 4, kRed, kGreen, kBlue, kWhite},
+        {"mirrored", true, false, 0.0f, 4, kGreen, kRed, kWhite, kBlue},
+        {"upside down", false, true, 0.0f, 4, kBlue, kWhite, kRed, kGreen},
+        {"turned a quarter left", false, false, 90.0f, 4, kGreen, kWhite, kRed, kBlue},
+        {"large", false, false, 0.0f, 1100, kRed, kGreen, kBlue, kWhite},
+        {"large, mirrored both ways", true, true, 0.0f, 1100, kWhite, kBlue, kGreen, kRed},
+    };
+    // Two columns of three, 1.5 units (24 pixels) each, below the GUI's corner.
+    auto placeOf = [](size_t i) {
+        return glm::vec2(i % 2 ? 1.8f : -1.8f, 2.5f - 2.5f * static_cast<float>(i / 2));
+    };
+    tjtest::TestWorld t;
+    tj::World& w = t.world;
+    addCamera(w);
+    const tj::TextureRef small = quarters(4), large = quarters(1100);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto& o = w.createObject(c.what);
+        o.transform().localPosition = glm::vec3(placeOf(i), 0.0f);
+        o.transform().localRotation = glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 0, 1));
+        auto& s = o.addComponent<tj::SpriteRenderer>();
+        s.texture = c.side == 4 ? small : large;
+        s.size = {1.5f, 1.5f};
+        s.flipX = c.flipX;
+        s.flipY = c.flipY;
+    }
+    w.createObject("Gui").addComponent<QuartersGui>().picture = small;
+
+    auto backend = startCapturing();
+    ASSERT_TRUE(backend);
+    runFrames(w, *backend, 1);
+    const tj::Texture* frame = backend->lastFramePixels();
+    ASSERT_NE(frame, nullptr);
+
+    const float ppu = 16.0f, q = 0.375f;  // a quarter's middle, from the centre
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const glm::vec2 at = placeOf(i);
+        EXPECT_TRUE(near(pixelAt(*frame, at + glm::vec2(-q, q), ppu), c.topLeft));
+        EXPECT_TRUE(near(pixelAt(*frame, at + glm::vec2(q, q), ppu), c.topRight));
+        EXPECT_TRUE(near(pixelAt(*frame, at + glm::vec2(-q, -q), ppu), c.bottomLeft));
+        EXPECT_TRUE(near(pixelAt(*frame, at + glm::vec2(q, -q), ppu), c.bottomRight));
+    }
+    // The GUI's 24-pixel square at the top-left corner (y up in the capture).
+    SCOPED_TRACE("GUI");
+    EXPECT_TRUE(near(frame->getPixel(6, 160 - 6), kRed));
+    EXPECT_TRUE(near(frame->getPixel(18, 160 - 6), kGreen));
+    EXPECT_TRUE(near(frame->getPixel(6, 160 - 18), kBlue));
+    EXPECT_TRUE(near(frame->getPixel(18, 160 - 18), kWhite));
 }
 
 TEST(SdlBackend, DeliversWindowInputAndKeysAndQuitsOnClose) {

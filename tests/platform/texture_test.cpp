@@ -48,7 +48,9 @@ TEST(TextureTest, ToByteClampsAndRoundsHalvesToEven) {
     for (const Case& c : cases) EXPECT_EQ(Texture::toByte(c.in), c.out) << "input " << c.in;
 }
 
-TEST(TextureTest, PixelsAreStoredBottomRowFirst) {
+// The game counts y from the bottom; the rows are stored top first, as the
+// backends upload them.
+TEST(TextureTest, PixelsCountFromTheBottomAndAreStoredTopRowFirst) {
     Texture t(2, 2);
     const std::vector<glm::vec4> colors = {
         {1, 0, 0, 1}, {0, 1, 0, 1},  // bottom row
@@ -61,8 +63,9 @@ TEST(TextureTest, PixelsAreStoredBottomRowFirst) {
     EXPECT_EQ(t.getPixel(1, 1), glm::vec4(1, 1, 1, 0));
     const auto raw = t.rgba();
     ASSERT_EQ(raw.size(), 16u);
-    EXPECT_EQ(raw[0], 255);  // bottom-left red
-    EXPECT_EQ(raw[12 + 3], 0);  // top-right alpha
+    const uint8_t stored[16] = {0, 0, 255, 255, 255, 255, 255, 0,   // top row
+                                255, 0, 0, 255, 0, 255, 0, 255};  // bottom row
+    EXPECT_TRUE(std::equal(raw.begin(), raw.end(), stored));
 
     // Out of range writes are ignored, reads answer transparent black.
     t.setPixel(2, 0, glm::vec4(0.5f));
@@ -138,7 +141,7 @@ TEST(TextureTest, PngRoundTripKeepsPixelsAndWritesTopRowFirst) {
     ASSERT_EQ(w, 5);
     ASSERT_EQ(h, 3);
     EXPECT_EQ(decoded[1], 2);  // first pixel: green = y of the top row
-    EXPECT_EQ(std::memcmp(decoded, &source.rgba()[2 * 5 * 4], 5 * 4), 0);
+    EXPECT_EQ(std::memcmp(decoded, source.rgba().data(), source.rgba().size()), 0);
     stbi_image_free(decoded);
 
     Texture loaded(1, 1, TextureFormat::RGB565);

@@ -39,7 +39,7 @@ void FrameBatcher::addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], co
     const Rgba8 c = toRgba8(color);
     if (c.a == 0) return;
     const auto base = static_cast<uint32_t>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, {uv[i].x, 1.0f - uv[i].y}});
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
 }
 

@@ -39,7 +39,9 @@ Rgba8 toRgba8(const glm::vec4& color);
 struct Vertex2D {
     glm::vec2 position{0.0f};  // game-area pixels, top-left origin
     Rgba8 color;
-    glm::vec2 uv{0.0f};        // (0, 0) the bottom-left of the texture's image
+    // As the toolkits take it: (0, 0) the top-left of the texture's image,
+    // its first stored row (the draw list's uv counts v from the bottom).
+    glm::vec2 uv{0.0f};
 };
 
 // Whole pixels, top-left origin, y down.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -33,6 +34,9 @@ constexpr float kFallbackFrameSeconds = 1.0f / 60.0f;
 constexpr float kMinFrameSeconds = 1e-6f;
 // Textures not drawn for this many frames give their GPU copy back.
 constexpr int64_t kUnusedFrames = 600;
+// A quad whose bottom edge rises less than this (pixels) across its width
+// is drawn upright.
+constexpr float kUprightSlack = 0.01f;
 
 std::string sdlError(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -255,32 +259,42 @@ namespace {
 constexpr int kSoftwareMaxSide = 1024;
 
 // Halves an RGBA image (2 x 2 box, alpha-weighted so edges keep their
-// colour) until both sides fit `maxSide`.
+// colour, each channel rounded to nearest) until both sides fit `maxSide`.
 std::vector<uint8_t> shrinkToFit(const uint8_t* rgba, int& w, int& h, int maxSide) {
-    std::vector<uint8_t> src(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    std::vector<uint8_t> out, next;
+    const uint8_t* src = rgba;
     while (w > maxSide || h > maxSide) {
         const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        std::vector<uint8_t> dst(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
-        for (int y = 0; y < nh; ++y)
-            for (int x = 0; x < nw; ++x) {
-                float c[3] = {0, 0, 0}, a = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        const int sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
-                        const uint8_t* p = &src[(static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 4];
-                        const float pa = p[3];
-                        for (int k = 0; k < 3; ++k) c[k] += p[k] * pa;
-                        a += pa;
+        const auto rowBytes = static_cast<size_t>(w) * 4;
+        next.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+        uint8_t* q = next.data();
+        for (int y = 0; y < nh; ++y) {
+            const uint8_t* row0 = src + static_cast<size_t>(y * 2) * rowBytes;
+            const uint8_t* row1 = src + static_cast<size_t>(std::min(h - 1, y * 2 + 1)) * rowBytes;
+            for (int x = 0; x < nw; ++x, q += 4) {
+                const auto x0 = static_cast<size_t>(x * 2) * 4, x1 = static_cast<size_t>(std::min(w - 1, x * 2 + 1)) * 4;
+                const uint8_t* p[4] = {row0 + x0, row0 + x1, row1 + x0, row1 + x1};
+                const unsigned a[4] = {p[0][3], p[1][3], p[2][3], p[3][3]};
+                const unsigned sum = a[0] + a[1] + a[2] + a[3];
+                if (a[0] == a[1] && a[0] == a[2] && a[0] == a[3]) {
+                    // Equal weights (opaque art, mostly): the plain mean.
+                    for (int k = 0; k < 3; ++k)
+                        q[k] = a[0] == 0 ? 0 : static_cast<uint8_t>((p[0][k] + p[1][k] + p[2][k] + p[3][k] + 2u) / 4u);
+                } else {
+                    for (int k = 0; k < 3; ++k) {
+                        const unsigned c = p[0][k] * a[0] + p[1][k] * a[1] + p[2][k] * a[2] + p[3][k] * a[3];
+                        q[k] = static_cast<uint8_t>((2u * c + sum) / (2u * sum));
                     }
-                uint8_t* q = &dst[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4];
-                for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>(a > 0 ? c[k] / a + 0.5f : 0.0f);
-                q[3] = static_cast<uint8_t>(a / 4.0f + 0.5f);
+                }
+                q[3] = static_cast<uint8_t>((sum + 2u) / 4u);
             }
-        src.swap(dst);
+        }
+        out.swap(next);
+        src = out.data();
         w = nw;
         h = nh;
     }
-    return src;
+    return out;
 }
 
 }  // namespace
@@ -318,8 +332,7 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
     }
-    // Texture rows are stored bottom first and go up as they are: uv v = 0
-    // then reads row 0 in both, so the draw list's uvs need no flip.
+    // Rows are stored top first, as SDL keeps them: they go up as they are.
     SDL_UpdateTexture(up.texture, nullptr, shrunk.empty() ? texture.rgba().data() : shrunk.data(), w * 4);
     // The renderer holds them now.
     texture.releaseAfterUpload();
@@ -393,21 +406,29 @@ void SdlBackend::copyQuad(SDL_Texture* texture, const Vertex2D quad[4]) {
     const glm::vec2 centre = (quad[0].position + quad[2].position) * 0.5f;
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     const float u0 = std::min(quad[0].uv.x, quad[1].uv.x), u1 = std::max(quad[0].uv.x, quad[1].uv.x);
-    const float v0 = std::min(quad[0].uv.y, quad[3].uv.y), v1 = std::max(quad[0].uv.y, quad[3].uv.y);
+    // Rows are rounded from the image's bottom edge, where the game's v
+    // starts (1 - the vertex's v): glyph edges on a shrunk atlas fall
+    // half-way through texels, and this keeps text where the layout put it.
+    const float v0 = 1.0f - std::max(quad[0].uv.y, quad[3].uv.y), v1 = 1.0f - std::min(quad[0].uv.y, quad[3].uv.y);
+    const int srcHeight = std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))));
     const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
-                       static_cast<int>(std::lround(v0 * static_cast<float>(th))),
-                       std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
-                       std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
-    // Texture rows go up from v = 0 while SDL's go down: a quad whose top
-    // carries the larger v is drawn flipped.
+                       th - static_cast<int>(std::lround(v0 * static_cast<float>(th))) - srcHeight,
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))), srcHeight};
+    // A quad whose top carries the larger v shows its image upside down.
     int flip = SDL_FLIP_NONE;
     if (quad[3].uv.y > quad[0].uv.y) flip |= SDL_FLIP_VERTICAL;
     if (quad[1].uv.x < quad[0].uv.x) flip |= SDL_FLIP_HORIZONTAL;
-    const double angle = glm::degrees(std::atan2(static_cast<double>(right.y), static_cast<double>(right.x)));
     const Rgba8 c = quad[0].color;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // The plain copy for an upright image: the software renderer's turning
+    // copy goes through scratch surfaces, at several times the cost.
+    if (flip == SDL_FLIP_NONE && right.x > 0.0f && std::abs(right.y) < kUprightSlack) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    } else {
+        const double angle = glm::degrees(std::atan2(static_cast<double>(right.y), static_cast<double>(right.x)));
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
@@ -465,26 +486,18 @@ void SdlBackend::pace() {
 void SdlBackend::capture() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    const size_t row = static_cast<size_t>(w) * 4;
-    readBuffer_.resize(row * static_cast<size_t>(h));
-    // The whole window, bars included.
+    if (!captured_ || captured_->width() != w || captured_->height() != h)
+        captured_ = std::make_unique<Texture>(w, h);
+    // The whole window, bars included, rows top first as a Texture keeps them.
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBuffer_.data(), static_cast<int>(row)) !=
-        0) {
+    const std::span<uint8_t> pixels = captured_->rgbaMutable();
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
         logLine("WARNING: cannot read the frame's pixels: " + std::string(SDL_GetError()));
         return;
     }
-    if (!captured_ || captured_->width() != w || captured_->height() != h)
-        captured_ = std::make_unique<Texture>(w, h);
-    // SDL reads the top row first; a Texture keeps the bottom row first.
     // The screen is opaque whatever alpha the blending left behind.
-    uint8_t* dst = captured_->rgbaMutable().data();
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(dst + static_cast<size_t>(h - 1 - y) * row, readBuffer_.data() + static_cast<size_t>(y) * row, row);
-        uint8_t* p = dst + static_cast<size_t>(h - 1 - y) * row;
-        for (int x = 0; x < w; ++x) p[static_cast<size_t>(x) * 4 + 3] = 255;
-    }
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     captured_->apply();
 }
 

@@ -113,7 +113,8 @@ public:
     int64_t frameClockFrames() const { return frameClockAudio_.mixedFrames(); }
 
     // The last presented frame as drawn (captureFrames on), or null before
-    // the first one. Rows bottom first, like every Texture; opaque.
+    // the first one: a Texture like any other (getPixel's y from the bottom
+    // of the window); opaque.
     const Texture* lastFramePixels() const { return captured_.get(); }
     void setCaptureFrames(bool capture) { options_.captureFrames = capture; }
     // The last frame as a PNG file (captureFrames on); false with one line
@@ -137,7 +138,8 @@ private:
     float measureFrame();
     void pace();
 
-    // Drawing: each batch of the frame's triangles is one SDL_RenderGeometry.
+    // Drawing: each batch of the frame's triangles is one SDL_RenderGeometry,
+    // or with the software renderer one copy per quad.
     struct Sink;
     struct Upload {
         SDL_Texture* texture = nullptr;
@@ -173,7 +175,6 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::unique_ptr<Texture> captured_;
-    std::vector<uint8_t> readBuffer_;
 
     int64_t frame_ = 0;        // frames handed out by pollEvents
     int64_t presented_ = 0;

@@ -343,7 +343,7 @@ unsigned WebBackend::upload(const Texture& texture) {
     if (up.failed) return 0;
     if (!up.texture) glGenTextures(1, &up.texture);
     setUpTexture(up.texture);
-    // Rows are stored bottom first, as GL reads them: uv v = 0 is row 0.
+    // Rows go up as they are stored, top first: the batcher's v = 0 is row 0.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.rgba().data());
     // GL holds them now.
     texture.releaseAfterUpload();

@@ -117,10 +117,12 @@ TEST(FrameBatcher, PassesClipFillAndBatchPerTexture) {
     ASSERT_EQ(runA.vertices.size(), 8u);
     EXPECT_EQ(runA.indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
     EXPECT_TRUE(runA.quads);
-    // Bottom-left first, in pixels from the top-left, with its uv.
+    // Bottom-left first, in pixels from the top-left, with its uv as the
+    // toolkits take it: v from the top row.
     EXPECT_EQ(runA.vertices[0].position, glm::vec2(10, 280));
+    EXPECT_EQ(runA.vertices[0].uv, glm::vec2(0, 1));
     EXPECT_EQ(runA.vertices[2].position, glm::vec2(110, 230));
-    EXPECT_EQ(runA.vertices[2].uv, glm::vec2(1, 1));
+    EXPECT_EQ(runA.vertices[2].uv, glm::vec2(1, 0));
     EXPECT_EQ(runA.vertices[0].color, (Rgba8{255, 255, 255, 255}));
     EXPECT_EQ(rec.steps[3].texture, &b);
     EXPECT_EQ(rec.steps[4].texture, nullptr);
