@@ -149,7 +149,8 @@ void BM_MixBlockDecodingMusic(benchmark::State& state) {
     mixer.setClip(voice, clip);
     mixer.play(voice, 0);
     std::vector<float> out(static_cast<size_t>(kBlockFrames) * tj::AudioMixer::kChannels);
-    long long allocations = 0, blocks = 0;
+    bench::AllocationCount allocations;
+    long long blocks = 0;
     double seconds = 0.0, slowest = 0.0;
     for (auto _ : state) {
         if (!mixer.isPlaying(voice)) {
@@ -160,11 +161,11 @@ void BM_MixBlockDecodingMusic(benchmark::State& state) {
             mixer.play(voice, 0);
             state.ResumeTiming();
         }
-        const long long before = bench::allocations.load();
+        const bench::AllocationCount before = bench::allocationsNow();
         const auto start = std::chrono::steady_clock::now();
         mixer.mix(out.data(), kBlockFrames);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += bench::allocations.load() - before;
+        allocations += bench::allocationsNow() - before;
         seconds += took;
         slowest = std::max(slowest, took);
         benchmark::DoNotOptimize(out.data());

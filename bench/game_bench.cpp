@@ -99,10 +99,10 @@ int main() {
     Figures ring;
     ring.each.reserve(600);
     for (int i = 0; i < 600; ++i) {
-        const long long before = bench::allocations.load();
+        const bench::AllocationCount before = bench::allocationsNow();
         const Clock::time_point start = Clock::now();
         driver.step({});
-        ring.add(std::chrono::duration<double>(Clock::now() - start).count(), bench::allocations.load() - before);
+        ring.add(std::chrono::duration<double>(Clock::now() - start).count(), bench::allocationsNow() - before);
     }
     ring.print("ring-menu");
     return 0;
