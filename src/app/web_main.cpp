@@ -1,7 +1,8 @@
 // The browser's entry point: reads the options from the page address, loads
 // the save folder from IndexedDB, then runs one frame per animation frame.
 // With ?autoplay the run plays itself as --autoplay does and reports its end
-// line on the console and in the page's #status element.
+// line on the console and in the page's #status element; with ?probe it
+// tells the page what it shows, for a test to tap.
 
 #include <emscripten.h>
 
@@ -14,6 +15,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Driver.h"
+#include "app/PageProbe.h"
 #include "app/WebQuery.h"
 #include "backends/web/WebServices.h"
 
@@ -42,12 +44,33 @@ EM_JS(void, tj_web_frame_stats, (double started, double ms, int frame), {
     stats.frames = frame;
 });
 
+// With ?probe: what the game shows (app/PageProbe.h) as window.trijumpProbe,
+// its points turned into the page's CSS pixels through the game area the
+// backend published.
+EM_JS(void, tj_web_probe, (const char* json), {
+    var report = JSON.parse(UTF8ToString(json));
+    var area = window.trijumpArea;
+    function page(value) {
+        if (Array.isArray(value) && value.length === 2 && typeof value[0] === 'number') {
+            if (!area) return null;
+            return [area.x + value[0] * area.width / area.pixels[0],
+                    area.y + (area.pixels[1] - value[1]) * area.height / area.pixels[1]];
+        }
+        if (value && typeof value === 'object') {
+            for (var key in value) value[key] = page(value[key]);
+        }
+        return value;
+    }
+    window.trijumpProbe = page(report);
+});
+
 constexpr const char* kSaveFolder = "/save";
 constexpr const char* kDataFolder = "/assets";
 
 struct Run {
     std::unique_ptr<tj::Driver> driver;
     std::optional<tj::Autoplay> autoplay;
+    std::optional<tj::PageProbe> probe;
     std::vector<tj::InputEvent> played;
     bool reported = false;
 };
@@ -77,6 +100,10 @@ void frame() {
         w.quit();
         return;
     }
+    if (run.probe) {
+        const std::string report = run.probe->afterFrame();
+        if (!report.empty()) tj_web_probe(report.c_str());
+    }
     if (run.autoplay && !run.reported) {
         run.autoplay->afterFrame(w);
         if (run.autoplay->finished()) report(run.autoplay->result());
@@ -90,6 +117,7 @@ int main() {
     char* query = tj_web_query();
     std::vector<std::string> ignored;
     std::vector<std::string> args = tj::queryToArguments(query ? query : "", &ignored);
+    const bool probe = tj::pageFlag(query ? query : "", "probe");
     free(query);
     for (const std::string& pair : ignored) std::cerr << "trijump: ignored in the address: " << pair << '\n';
     std::vector<std::string_view> views(args.begin(), args.end());
@@ -106,7 +134,7 @@ int main() {
     options.saveDir = kSaveFolder;
     options.dataDir = kDataFolder;
 
-    tj::web::mountSaveFolder(kSaveFolder, [options] {
+    tj::web::mountSaveFolder(kSaveFolder, [options, probe] {
         g_run = new Run;
         g_run->driver = std::make_unique<tj::Driver>(options);
         if (!g_run->driver->start()) {
@@ -116,6 +144,7 @@ int main() {
         if (options.autoplay != tj::Options::Autoplay::Off)
             g_run->autoplay.emplace(options.autoplay == tj::Options::Autoplay::Win ? tj::Autoplay::Goal::Win
                                                                                   : tj::Autoplay::Goal::Lose);
+        if (probe) g_run->probe.emplace();
         // The browser's animation frames pace the loop.
         emscripten_set_main_loop(frame, 0, false);
     });

@@ -169,3 +169,42 @@ export function colours(img, x0, y0, x1, y1) {
   }
   return seen.size;
 }
+
+// What the game shows, as it tells a page opened with ?probe
+// (window.trijumpProbe: the screen, its buttons once still, the board's
+// turn and next winning jump, the end text; points in CSS pixels), once
+// `wanted` holds for it.
+export async function probeWhen(page, wanted, timeoutMs = 30000) {
+  const handle = await page.waitForFunction((source) => {
+    const p = window.trijumpProbe;
+    return p && (0, eval)('(' + source + ')')(p) ? p : null;
+  }, wanted.toString(), { timeout: timeoutMs, polling: 'raf' });
+  return handle.jsonValue();
+}
+
+export async function tap(page, [x, y]) {
+  await page.touchscreen.tap(x, y);
+}
+
+// From the boot to a game on the board through taps on Play (and on Go when
+// the tutorial shows): answers the probe once the game asks for a peg.
+export async function tapIntoGame(page) {
+  await tap(page, (await probeWhen(page, (p) => p.screen === 'main' && p.play)).play);
+  const next = await probeWhen(page, (p) => (p.screen === 'tutorial' && p.go) || p.attempt);
+  if (!next.attempt) await tap(page, next.go);
+  return probeWhen(page, (p) => p.turn === 'source' && p.move);
+}
+
+// Plays the board out through taps on the solver's jumps, each peg and then
+// its hole; answers the end screen's text.
+export async function tapToTheEnd(page) {
+  for (;;) {
+    const p = await probeWhen(page, (p) => (p.turn === 'source' && p.move) || ((p.screen === 'victory' ||
+      p.screen === 'gameover') && p.text));
+    if (p.text) return p.text;
+    await tap(page, p.move.from);
+    const target = await probeWhen(page, (p) => p.turn === 'target');
+    await tap(page, target.move.to);
+    await probeWhen(page, (p) => p.turn !== 'target');
+  }
+}
