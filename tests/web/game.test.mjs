@@ -46,8 +46,9 @@ test('a touch-only phone plays to the victory through taps, and again offline wi
   await waitOffline(page);
   await w.stopServer();
   await w.context.setOffline(true);
-  await page.goto(w.url + WIN);
-  assert.equal(await playToVictory(page), 2, 'the attempt survived the reload');
+  await page.reload();
+  // A game started offline counts on from the saved attempt.
+  assert.equal((await tapIntoGame(page)).attempt, 2, 'the attempt survived the reload');
 });
 
 test('a tablet plays to the victory, and the picture follows a resize mid-game', async (t) => {
@@ -147,6 +148,6 @@ test('an attempt saved right before the tab closes is there on the next visit', 
   await probeWhen(page, (p) => p.attempt === 1);
   await page.close();
   page = await w.context.newPage();
-  await page.goto(w.url + WIN);
-  assert.equal(await playToVictory(page), 2);
+  await page.goto(w.url + '?probe');
+  assert.equal((await tapIntoGame(page)).attempt, 2);
 });

@@ -28,8 +28,10 @@ export function findChromium() {
 }
 
 // Without the background-networking flags Chromium keeps calling out to a
-// closed network; SwiftShader gives WebGL without a GPU.
-const ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+// closed network; SwiftShader gives WebGL without a GPU. Not --disable-gpu:
+// it moves the page's compositing onto the CPU as well, and a page drawing
+// every frame then holds up the service worker's update check for a minute.
+export const ARGS = ['--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -175,15 +177,25 @@ export function colours(img, x0, y0, x1, y1) {
 // turn and next winning jump, the end text; points in CSS pixels), once
 // `wanted` holds for it.
 export async function probeWhen(page, wanted, timeoutMs = 30000) {
-  const handle = await page.waitForFunction((source) => {
-    const p = window.trijumpProbe;
-    return p && (0, eval)('(' + source + ')')(p) ? p : null;
-  }, wanted.toString(), { timeout: timeoutMs, polling: 'raf' });
-  return handle.jsonValue();
+  try {
+    const handle = await page.waitForFunction((source) => {
+      const p = window.trijumpProbe;
+      return p && (0, eval)('(' + source + ')')(p) ? p : null;
+    }, wanted.toString(), { timeout: timeoutMs, polling: 'raf' });
+    return await handle.jsonValue();
+  } catch (e) {
+    const last = await page.evaluate(() => JSON.stringify(window.trijumpProbe)).catch(() => 'none');
+    throw new Error(`the game never showed ${wanted}; it last showed ${last}`, { cause: e });
+  }
 }
 
+// A finger's tap, and a few of the game's frames after it: the game reads
+// its first finger only, so a tap that came before the last one had gone
+// would not count, as for a player.
 export async function tap(page, [x, y]) {
+  const frames = await page.evaluate(() => window.trijumpStats.frames);
   await page.touchscreen.tap(x, y);
+  await page.waitForFunction((n) => window.trijumpStats.frames > n + 3, frames);
 }
 
 // From the boot to a game on the board through taps on Play (and on Go when
