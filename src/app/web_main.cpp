@@ -34,9 +34,11 @@ EM_JS(void, tj_web_status, (const char* text), {
 
 // For measurements (bench/, the browser tests): when the first frame was
 // drawn after the page started loading, the slowest frame's work since, the
-// first frames over 50 ms as [frame, ms], and all frames' work in all.
+// first frames over 50 ms as [frame, ms], and all frames' work in all; each
+// frame's work too when the page made window.trijumpStats.samples an array.
 EM_JS(void, tj_web_frame_stats, (double started, double ms, int frame), {
     var stats = window.trijumpStats || (window.trijumpStats = {frames: 0, slowestFrameMs: 0, longFrames: []});
+    if (Array.isArray(stats.samples)) stats.samples.push(ms);
     if (frame === 1) stats.firstFrameMs = started + ms;
     else stats.slowestFrameMs = Math.max(stats.slowestFrameMs, ms);
     if (frame > 1 && ms > 50 && stats.longFrames.length < 20) stats.longFrames.push([frame, Math.round(ms)]);

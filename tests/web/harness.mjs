@@ -11,6 +11,8 @@ import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from '../../tools/serve-web.mjs';
 
+export { chromium, serve };
+
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
 export const buildDir = resolve(process.env.TRIJUMP_WEB_BUILD || join(root, 'build-web', 'site'));
