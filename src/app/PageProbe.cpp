@@ -8,6 +8,7 @@
 #include "core/clEngine.h"
 #include "core/clGameData.h"
 #include "menus/clMenuManager.h"
+#include "platform/World.h"
 
 namespace tj {
 
@@ -52,7 +53,7 @@ void field(std::string& json, const char* name, const std::string& value) {
 
 }  // namespace
 
-std::string PageProbe::afterFrame() {
+std::string PageProbe::afterFrame(const World& world) {
     std::string json = "{";
     const char* screen = "none";
     for (const Screen& s : kScreens)
@@ -65,10 +66,15 @@ std::string PageProbe::afterFrame() {
             still.reset();
             return;
         }
-        if (still.settled(*at)) field(json, name, point(*at));
+        // Still and on the screen: a screen's button may rest outside it
+        // before it springs in.
+        const glm::vec2 size(world.screenSize());
+        const bool onScreen = at->x >= 0.0f && at->y >= 0.0f && at->x < size.x && at->y < size.y;
+        if (still.settled(*at) && onScreen) field(json, name, point(*at));
     };
     button("play", "NTF_BTN_PLAY", play_);
     button("go", "NTF_GO_GAME_BTN", go_);
+    button("continue", "NTF_CONTINUE_BTN", continue_);
     if (const auto pause = probe::hudButtonOnScreen("BtPause")) field(json, "pause", point(*pause));
 
     clEngine* engine = probe::engine();

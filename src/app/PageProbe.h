@@ -13,14 +13,16 @@
 
 namespace tj {
 
+class World;
+
 class PageProbe {
 public:
     // After a frame: the report, or empty when nothing in it changed.
-    std::string afterFrame();
+    std::string afterFrame(const World& world);
 
 private:
     std::string last_;
-    probe::StillButton play_, go_;
+    probe::StillButton play_, go_, continue_;
     uint32_t board_ = 0;  // the board the jump was chosen on
     int from_ = -1, to_ = -1;
 };

@@ -103,7 +103,7 @@ void frame() {
         return;
     }
     if (run.probe) {
-        const std::string report = run.probe->afterFrame();
+        const std::string report = run.probe->afterFrame(w);
         if (!report.empty()) tj_web_probe(report.c_str());
     }
     if (run.autoplay && !run.reported) {

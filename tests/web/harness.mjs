@@ -36,6 +36,19 @@ export function findChromium() {
 export const ARGS = ['--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
 
+export const WIN = '?autoplay=win&seed=1';
+// The game's own words, its spelling of the plural included.
+export const VICTORY = /You solved the triangle\s+in (\d+) attem(?:pt|ps)!/;
+
+// Waits for the end line of an ?autoplay run; answers the attempts it names.
+export async function playToVictory(page) {
+  await page.waitForFunction(() => /solved the triangle|--autoplay:|could not start/.test(
+    document.getElementById('status').textContent), null, { timeout: 90000 });
+  const status = await page.textContent('#status');
+  if (!VICTORY.test(status)) throw new Error('no victory: ' + status);
+  return Number(status.match(VICTORY)[1]);
+}
+
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 export const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
