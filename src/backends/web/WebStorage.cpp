@@ -89,6 +89,7 @@ EM_JS(void, tj_web_store_saved_file, (const char* pathText), {
     var save = Module.tjSave;
     if (!save || !save.mounted) return;
     var path = UTF8ToString(pathText);
+    if (path.indexOf(save.folder + "/") !== 0) return;
     IDBFS.getDB(save.folder, function(error, db) {
         if (error) return;
         IDBFS.loadLocalEntry(path, function(error, entry) {
