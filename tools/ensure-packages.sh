@@ -137,13 +137,14 @@ trijump_build_web() {
 }
 fi
 
-# Runs tests/web against build-web/site in headless chromium. Extra
-# arguments go to node --test (--test-name-pattern=offline).
+# Runs tests/web against build-web/site in headless chromium, two test
+# files at a time (each test has its own server, profile and copy of the
+# build). Extra arguments go to node --test (--test-name-pattern=offline).
 trijump_browser_tests() {
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         echo "trijump: the browser tests need node and npm: sudo apt-get install -y nodejs npm" >&2
         exit 1
     fi
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null &&
-        node --test --test-concurrency=1 "$@")
+        node --test --test-concurrency=2 "$@")
 }

@@ -37,6 +37,19 @@ clSubMenu* screenOnShow(int index) {
     return menus->pSubMenu.get();
 }
 
+namespace {
+
+// Whether the object belongs to a screen that is no longer the one on show
+// (left, and waiting to be taken away): its buttons stay where they sprang
+// out to.
+bool belongsToLeftScreen(clMenuManager& menus, const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (const clSubMenu* screen = o->getComponent<clSubMenu>()) return screen != menus.pSubMenu.get();
+    return false;
+}
+
+}  // namespace
+
 std::optional<glm::vec2> buttonOnScreen(const char* notification) {
     clMenuManager* menus = clMenuManager::GetInstance();
     const Camera* camera = menus ? menus->pMenuCameraObject.get() : nullptr;
@@ -46,6 +59,7 @@ std::optional<glm::vec2> buttonOnScreen(const char* notification) {
     menus->object().getComponentsInChildren(buttons);
     for (clMenuTouchComponent* button : buttons) {
         if (button->touchUpNotification != notification || !button->object().activeInHierarchy()) continue;
+        if (belongsToLeftScreen(*menus, button->object())) continue;
         return glm::vec2(camera->worldToScreenPoint(button->object().transform().position()));
     }
     return std::nullopt;

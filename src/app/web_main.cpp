@@ -1,7 +1,8 @@
 // The browser's entry point: reads the options from the page address, loads
 // the save folder from IndexedDB, then runs one frame per animation frame.
 // With ?autoplay the run plays itself as --autoplay does and reports its end
-// line on the console and in the page's #status element.
+// line on the console and in the page's #status element; with ?probe it
+// tells the page what it shows, for a test to tap.
 
 #include <emscripten.h>
 
@@ -14,6 +15,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Driver.h"
+#include "app/PageProbe.h"
 #include "app/WebQuery.h"
 #include "backends/web/WebServices.h"
 
@@ -43,14 +45,36 @@ EM_JS(void, tj_web_status, (const char* text), {
 
 // For measurements (bench/, the browser tests): when the first frame was
 // drawn after the page started loading, the slowest frame's work since, the
-// first frames over 50 ms as [frame, ms], and all frames' work in all.
+// first frames over 50 ms as [frame, ms], and all frames' work in all; each
+// frame's work too when the page made window.trijumpStats.samples an array.
 EM_JS(void, tj_web_frame_stats, (double started, double ms, int frame), {
     var stats = window.trijumpStats || (window.trijumpStats = {frames: 0, slowestFrameMs: 0, longFrames: []});
+    if (Array.isArray(stats.samples)) stats.samples.push(ms);
     if (frame === 1) stats.firstFrameMs = started + ms;
     else stats.slowestFrameMs = Math.max(stats.slowestFrameMs, ms);
     if (frame > 1 && ms > 50 && stats.longFrames.length < 20) stats.longFrames.push([frame, Math.round(ms)]);
     stats.workMs = (stats.workMs || 0) + ms;
     stats.frames = frame;
+});
+
+// With ?probe: what the game shows (app/PageProbe.h) as window.trijumpProbe,
+// its points turned into the page's CSS pixels through the game area the
+// backend published.
+EM_JS(void, tj_web_probe, (const char* json), {
+    var report = JSON.parse(UTF8ToString(json));
+    var area = window.trijumpArea;
+    function page(value) {
+        if (Array.isArray(value) && value.length === 2 && typeof value[0] === 'number') {
+            if (!area) return null;
+            return [area.x + value[0] * area.width / area.pixels[0],
+                    area.y + (area.pixels[1] - value[1]) * area.height / area.pixels[1]];
+        }
+        if (value && typeof value === 'object') {
+            for (var key in value) value[key] = page(value[key]);
+        }
+        return value;
+    }
+    window.trijumpProbe = page(report);
 });
 
 constexpr const char* kSaveFolder = "/save";
@@ -59,6 +83,7 @@ constexpr const char* kDataFolder = "/assets";
 struct Run {
     std::unique_ptr<tj::Driver> driver;
     std::optional<tj::Autoplay> autoplay;
+    std::optional<tj::PageProbe> probe;
     std::vector<tj::InputEvent> played;
     bool reported = false;
     bool waiting = false;  // no animation frames asked for
@@ -98,6 +123,10 @@ void frame() {
         w.quit();
         return;
     }
+    if (run.probe) {
+        const std::string report = run.probe->afterFrame(w);
+        if (!report.empty()) tj_web_probe(report.c_str());
+    }
     if (run.autoplay) {
         if (!run.reported) {
             run.autoplay->afterFrame(w);
@@ -119,6 +148,7 @@ int main() {
     char* query = tj_web_query();
     std::vector<std::string> ignored;
     std::vector<std::string> args = tj::queryToArguments(query ? query : "", &ignored);
+    const bool probe = tj::pageFlag(query ? query : "", "probe");
     free(query);
     for (const std::string& pair : ignored) std::cerr << "trijump: ignored in the address: " << pair << '\n';
     std::vector<std::string_view> views(args.begin(), args.end());
@@ -135,7 +165,7 @@ int main() {
     options.saveDir = kSaveFolder;
     options.dataDir = kDataFolder;
 
-    tj::web::mountSaveFolder(kSaveFolder, [options] {
+    tj::web::mountSaveFolder(kSaveFolder, [options, probe] {
         g_run = new Run;
         g_run->driver = std::make_unique<tj::Driver>(options);
         if (!g_run->driver->start()) {
@@ -145,6 +175,7 @@ int main() {
         if (options.autoplay != tj::Options::Autoplay::Off)
             g_run->autoplay.emplace(options.autoplay == tj::Options::Autoplay::Win ? tj::Autoplay::Goal::Win
                                                                                   : tj::Autoplay::Goal::Lose);
+        if (probe) g_run->probe.emplace();
         // The browser's animation frames pace the loop.
         tj::web::setOnWake(wake);
         emscripten_set_main_loop(frame, 0, false);

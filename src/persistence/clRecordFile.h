@@ -2,7 +2,8 @@
 // The game's small record files: read field by field into the live record,
 // written whole by replacing the old file (never truncating it first, so a
 // failed write leaves it intact). Failures are logged as "<where> ->
-// Exception: <text>" and answered with false; nothing reaches the player.
+// Exception: <text>", the text naming the file, and answered with false;
+// nothing reaches the player.
 
 #include <cstddef>
 #include <exception>
@@ -25,13 +26,18 @@ public:
     template <class Read>
     static bool mLoad(const std::string& aPath, const char* aWhere, Read&& aRead,
                       size_t aMaxBytes = cMAX_RECORD_BYTES) {
+        bool opened = false;
         try {
             const std::vector<uint8_t> bytes = tj::Files::readRegularFileOrThrow(aPath, aMaxBytes);
+            opened = true;
             tj::BinaryReader reader(bytes);
             aRead(reader);
             return true;
         } catch (const std::exception& e) {
-            tj::logLine(std::string(aWhere) + " -> Exception: " + e.what());
+            // The file's own errors name it; a record cut short or damaged
+            // is named here, so that the line says which file it was.
+            const std::string file = opened ? "Could not read file \"" + aPath + "\": " : std::string();
+            tj::logLine(std::string(aWhere) + " -> Exception: " + file + e.what());
             return false;
         }
     }

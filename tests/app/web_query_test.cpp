@@ -22,6 +22,25 @@ TEST(WebQuery, LeavesOutWhatAPageMustNotAsk) {
     EXPECT_EQ(ignored, (std::vector<std::string>{"headless", "screenshot=x", "seed=1%202", "input=a"}));
 }
 
+// A page flag is the page's, never an option, and never reported ignored.
+TEST(WebQuery, PageFlagsAreNoArguments) {
+    using Strings = std::vector<std::string>;
+    struct Case {
+        const char* search;
+        bool probe;
+        Strings args, ignored;
+    };
+    for (const Case& c : {Case{"?probe&autoplay=win", true, {"--autoplay=win"}, {}},
+                          Case{"?seed=1&probe=1", true, {"--seed=1"}, {}}, Case{"?probes", false, {}, {"probes"}},
+                          Case{"?autoplay=probe", false, {"--autoplay=probe"}, {}}, Case{"", false, {}, {}}}) {
+        SCOPED_TRACE(c.search);
+        Strings ignored;
+        EXPECT_EQ(queryToArguments(c.search, &ignored), c.args);
+        EXPECT_EQ(ignored, c.ignored);
+        EXPECT_EQ(pageFlag(c.search, "probe"), c.probe);
+    }
+}
+
 TEST(WebQuery, ArgumentsParseAsTheCommandLine) {
     std::vector<std::string> args = queryToArguments("?autoplay=win&seed=7&device=handheld");
     std::vector<std::string_view> views(args.begin(), args.end());

@@ -225,7 +225,8 @@ TEST_F(SoundManager, ReadsAnExistingFileAndNeverRewritesIt) {
         EXPECT_EQ(sm->mGetMusicCapabilities(), c.music);
         EXPECT_EQ(sm->mGetSoundCapabilities(), c.sound);
         EXPECT_EQ(fileBytes(), c.file);
-        EXPECT_EQ(t.logged(kLoadFailure + "Unable to read beyond the end of the stream."), !c.loaded);
+        EXPECT_EQ(t.logged(kLoadFailure + "Could not read file \"" + file + "\": Unable to read beyond the end of the stream."),
+                  !c.loaded);
         EXPECT_EQ(sm->mLoadData(), c.loaded);
     }
     // A save writes a bool read as 2 back as 1.

@@ -259,6 +259,18 @@ TEST_F(Played, EscapeAndFocusLossPauseToo) {
     EXPECT_TRUE(game().pPaused) << "losing the focus again does not resume";
 }
 
+// Each pause shows a pause screen of its own whose Continue takes the game
+// back, while the one before it, sprung out, waits to be taken away.
+TEST_F(Played, ContinueResumesEveryPause) {
+    for (int pause = 1; pause <= 3; ++pause) {
+        SCOPED_TRACE(pause);
+        s->loseFocus();
+        ASSERT_TRUE(s->atScreen(Menus::SUB_IDX_PAUSE));
+        ASSERT_TRUE(s->press("NTF_CONTINUE_BTN"));
+        EXPECT_FALSE(game().pPaused);
+    }
+}
+
 // Menu from the pause screen: all audio stops, the click plays, and the
 // music starts again with the main menu.
 TEST_F(Played, MenuFromPauseStopsTheAudioClicksAndRestartsTheMusic) {

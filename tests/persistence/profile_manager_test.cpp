@@ -140,7 +140,9 @@ TEST_F(ProfileManager, ShortFileIsLoggedKeptAndLeftUntouched) {
         tjtest::TestWorld t;
         clProfileManager& store = make(t);
         t.step(30);
-        EXPECT_TRUE(t.logged(kLoadFailure + "Unable to read beyond the end of the stream."));
+        // The line names the file, not only what went wrong in it.
+        EXPECT_TRUE(
+            t.logged(kLoadFailure + "Could not read file \"" + file + "\": Unable to read beyond the end of the stream."));
         EXPECT_EQ(t.lines().size(), 1u);
         EXPECT_EQ(store.pData.pVersion, c.version);
         EXPECT_EQ(store.mGetTutorial(), c.tutorial);

@@ -11,6 +11,8 @@ import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from '../../tools/serve-web.mjs';
 
+export { chromium, serve };
+
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
 export const buildDir = resolve(process.env.TRIJUMP_WEB_BUILD || join(root, 'build-web', 'site'));
@@ -28,9 +30,24 @@ export function findChromium() {
 }
 
 // Without the background-networking flags Chromium keeps calling out to a
-// closed network; SwiftShader gives WebGL without a GPU.
-const ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+// closed network; SwiftShader gives WebGL without a GPU. Not --disable-gpu:
+// it moves the page's compositing onto the CPU as well, and a page drawing
+// every frame then holds up the service worker's update check for a minute.
+export const ARGS = ['--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+
+export const WIN = '?autoplay=win&seed=1';
+// The game's own words, its spelling of the plural included.
+export const VICTORY = /You solved the triangle\s+in (\d+) attem(?:pt|ps)!/;
+
+// Waits for the end line of an ?autoplay run; answers the attempts it names.
+export async function playToVictory(page) {
+  await page.waitForFunction(() => /solved the triangle|--autoplay:|could not start/.test(
+    document.getElementById('status').textContent), null, { timeout: 90000 });
+  const status = await page.textContent('#status');
+  if (!VICTORY.test(status)) throw new Error('no victory: ' + status);
+  return Number(status.match(VICTORY)[1]);
+}
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 export const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
@@ -168,4 +185,53 @@ export function colours(img, x0, y0, x1, y1) {
     }
   }
   return seen.size;
+}
+
+// What the game shows, as it tells a page opened with ?probe
+// (window.trijumpProbe: the screen, its buttons once still, the board's
+// turn and next winning jump, the end text; points in CSS pixels), once
+// `wanted` holds for it.
+export async function probeWhen(page, wanted, timeoutMs = 30000) {
+  try {
+    const handle = await page.waitForFunction((source) => {
+      const p = window.trijumpProbe;
+      return p && (0, eval)('(' + source + ')')(p) ? p : null;
+    }, wanted.toString(), { timeout: timeoutMs, polling: 'raf' });
+    return await handle.jsonValue();
+  } catch (e) {
+    const last = await page.evaluate(() => JSON.stringify(window.trijumpProbe)).catch(() => 'none');
+    throw new Error(`the game never showed ${wanted}; it last showed ${last}`, { cause: e });
+  }
+}
+
+// A finger's tap, and a few of the game's frames after it: the game reads
+// its first finger only, so a tap that came before the last one had gone
+// would not count, as for a player.
+export async function tap(page, [x, y]) {
+  const frames = await page.evaluate(() => window.trijumpStats.frames);
+  await page.touchscreen.tap(x, y);
+  await page.waitForFunction((n) => window.trijumpStats.frames > n + 3, frames);
+}
+
+// From the boot to a game on the board through taps on Play (and on Go when
+// the tutorial shows): answers the probe once the game asks for a peg.
+export async function tapIntoGame(page) {
+  await tap(page, (await probeWhen(page, (p) => p.screen === 'main' && p.play)).play);
+  const next = await probeWhen(page, (p) => (p.screen === 'tutorial' && p.go) || p.attempt);
+  if (!next.attempt) await tap(page, next.go);
+  return probeWhen(page, (p) => p.turn === 'source' && p.move);
+}
+
+// Plays the board out through taps on the solver's jumps, each peg and then
+// its hole; answers the end screen's text.
+export async function tapToTheEnd(page) {
+  for (;;) {
+    const p = await probeWhen(page, (p) => (p.turn === 'source' && p.move) || ((p.screen === 'victory' ||
+      p.screen === 'gameover') && p.text));
+    if (p.text) return p.text;
+    await tap(page, p.move.from);
+    const target = await probeWhen(page, (p) => p.turn === 'target');
+    await tap(page, target.move.to);
+    await probeWhen(page, (p) => p.turn !== 'target');
+  }
 }

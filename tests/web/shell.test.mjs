@@ -87,9 +87,7 @@ test('a new build replaces the cached one', async (t) => {
   await appendFile(join(w.site, 'style.css'), '\n/* a new build */\n');
   restamp(w.site);
   // When the browser looks again on its own is its choice (at the latest a
-  // day on): ask now, as it does on a later visit, from a page of the site
-  // without the game (with the game running, the browser took a minute).
-  await page.goto(w.url + 'manifest.webmanifest');
+  // day on): ask now, as it does on a later visit, with the game running.
   await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
   await until(page, async (old) => { const k = await caches.keys(); return k.length === 1 && k[0] !== old; }, before[0]);
   // The page's own requests now get the new build's files.

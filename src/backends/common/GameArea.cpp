@@ -18,6 +18,16 @@ GameArea gameArea(glm::ivec2 outputSize) {
     return area;
 }
 
+GameArea gameArea(glm::ivec2 outputSize, const SafeInsets& insets) {
+    const glm::ivec2 low{std::max(0, insets.left), std::max(0, insets.top)};
+    const glm::ivec2 high{std::max(0, insets.right), std::max(0, insets.bottom)};
+    const glm::ivec2 inner = outputSize - low - high;
+    if (inner.x < 1 || inner.y < 1) return gameArea(outputSize);
+    GameArea area = gameArea(inner);
+    area.origin += low;
+    return area;
+}
+
 glm::vec2 toGameArea(glm::vec2 outputPixel, glm::ivec2 outputSize, const GameArea& area) {
     const float bottom = static_cast<float>(outputSize.y - area.origin.y - area.size.y);
     return {outputPixel.x - static_cast<float>(area.origin.x), outputPixel.y - bottom};

@@ -119,6 +119,25 @@ EM_JS(void, tj_web_listen, (const char* selector), {
     });
 });
 
+// The safe-area insets (a notch, a home bar) in device pixels, top, right,
+// bottom, left: the page's #safe-area probe is padded by them (style.css),
+// since env() is readable only through a style.
+EM_JS(void, tj_web_safe_insets, (double ratio, int* out), {
+    var probe = document.getElementById('safe-area');
+    var style = probe ? getComputedStyle(probe) : null;
+    var sides = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'];
+    for (var i = 0; i < 4; i++) {
+        var css = style ? parseFloat(style[sides[i]]) : 0;
+        HEAP32[(out >> 2) + i] = isFinite(css) && css > 0 ? Math.round(css * ratio) : 0;
+    }
+});
+
+// Where the game is drawn, in CSS pixels of the page, and its size in its
+// own pixels, for whoever taps it from outside (the browser tests).
+EM_JS(void, tj_web_game_area, (double x, double y, double width, double height, int pixelsX, int pixelsY), {
+    window.trijumpArea = {x: x, y: y, width: width, height: height, pixels: [pixelsX, pixelsY]};
+});
+
 namespace tj {
 
 void web::setOnWake(void (*wake)()) { g_wake = wake; }
@@ -267,13 +286,23 @@ void WebBackend::refreshSize() {
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(options_.canvas.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS) return;
     css_ = glm::max(glm::vec2(static_cast<float>(w), static_cast<float>(h)), glm::vec2(1.0f));
-    const glm::ivec2 pixels = canvasPixels(css_, emscripten_get_device_pixel_ratio());
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const glm::ivec2 pixels = canvasPixels(css_, ratio);
     if (pixels != output_) {
         emscripten_set_canvas_element_size(options_.canvas.c_str(), pixels.x, pixels.y);
         output_ = pixels;
         lost_ = true;
     }
-    area_ = gameArea(output_);
+    int sides[4] = {};
+    tj_web_safe_insets(ratio, sides);
+    const GameArea area = gameArea(output_, SafeInsets{sides[0], sides[1], sides[2], sides[3]});
+    if (area.origin != area_.origin || area.size != area_.size || !areaPublished_) {
+        const glm::vec2 perPixel = css_ / glm::vec2(output_);
+        const glm::vec2 at = glm::vec2(area.origin) * perPixel, size = glm::vec2(area.size) * perPixel;
+        tj_web_game_area(at.x, at.y, size.x, size.y, area.size.x, area.size.y);
+        areaPublished_ = true;
+    }
+    area_ = area;
 }
 
 bool WebBackend::pollEvents(std::vector<InputEvent>& out) {

@@ -1,7 +1,8 @@
 #pragma once
 // The browser backend (Emscripten): the draw list through WebGL 2 (WebGL 1
 // when that is all there is) on the page's canvas, sized to its CSS box
-// times the device pixel ratio and followed every frame; pointer events
+// times the device pixel ratio and followed every frame, the game drawn
+// inside the page's safe-area insets (env(safe-area-inset-*)); pointer events
 // (touch and pen as fingers, the mouse as the mouse), Escape and P, the
 // page hidden or blurred as the loss of focus. Sound, the save folder, web
 // requests and the opener come from the web services (WebServices.h).
@@ -87,7 +88,8 @@ private:
     int sizeUniform_ = -1;
     glm::vec2 css_{1.0f};
     glm::ivec2 output_{1};
-    GameArea area_;
+    GameArea area_;  // inside the page's safe-area insets
+    bool areaPublished_ = false;
     PixelRect clip_;
     double lastNow_ = 0.0;
     float lastFrameSeconds_ = 0.0f;

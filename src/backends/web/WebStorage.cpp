@@ -1,8 +1,9 @@
 // The save folder on IndexedDB (emscripten's IDBFS). The files live in
 // memory while the game runs; a write-out copies the folder to IndexedDB.
-// One write-out runs at a time: a save made while one runs asks for another
-// after it, so the last save always gets out, and a tab closed right after a
-// save still has its write-out under way.
+// Each save also puts its own file into IndexedDB at once, so that a tab
+// closed right after a save keeps it. One write-out runs at a time: a save
+// made while one runs asks for another after it, so the last save always
+// gets out.
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
@@ -21,7 +22,7 @@ std::function<void()>& pendingReady() {
     return ready;
 }
 
-void flushAfterReplace(const std::string&) noexcept { tj::web::flushSaveFolder(); }
+void flushAfterReplace(const std::string& path) noexcept;
 
 }  // namespace
 
@@ -79,6 +80,40 @@ EM_JS(void, tj_web_mount_save_folder, (const char* folderText), {
 EM_JS(void, tj_web_flush_save_folder, (), {
     if (Module.tjSave) Module.tjSave.flush();
 });
+
+// The file just saved, straight into IndexedDB within the save's own task:
+// a write-out of the whole folder first reads what IndexedDB holds, and a
+// tab closed right after the save does not live that long; a write begun
+// before the tab goes is finished by the browser.
+EM_JS(void, tj_web_store_saved_file, (const char* pathText), {
+    var save = Module.tjSave;
+    if (!save || !save.mounted) return;
+    var path = UTF8ToString(pathText);
+    if (path.indexOf(save.folder + "/") !== 0) return;
+    IDBFS.getDB(save.folder, function(error, db) {
+        if (error) return;
+        IDBFS.loadLocalEntry(path, function(error, entry) {
+            if (error) return;
+            try {
+                var store = db.transaction([IDBFS.DB_STORE_NAME], "readwrite").objectStore(IDBFS.DB_STORE_NAME);
+                IDBFS.storeRemoteEntry(store, path, entry, function(error) {
+                    if (error) console.error("ERROR: could not write " + path + " to IndexedDB: " + error);
+                });
+            } catch (error) {
+                console.error("ERROR: could not write " + path + " to IndexedDB: " + error);
+            }
+        });
+    });
+});
+
+namespace {
+
+void flushAfterReplace(const std::string& path) noexcept {
+    tj_web_store_saved_file(path.c_str());
+    tj::web::flushSaveFolder();
+}
+
+}  // namespace
 
 namespace tj::web {
 

@@ -33,4 +33,31 @@ TEST(GameArea, KeepsAnUprightShapeCentred) {
     }
 }
 
+// Insets (a notch, a home bar) take their strip off the window first: the
+// game keeps its shape inside what is left, and a point under the notch
+// falls outside the game.
+TEST(GameArea, StaysInsideTheSafeInsets) {
+    struct Case {
+        const char* name;
+        glm::ivec2 output;
+        tj::SafeInsets insets;
+        glm::ivec2 origin, size;
+    };
+    for (const Case& c : {
+             Case{"none", {1170, 2532}, {}, {0, 0}, {1170, 2532}},
+             Case{"notch and home bar", {1170, 2532}, {141, 0, 102, 0}, {0, 141}, {1170, 2289}},
+             Case{"sideways notch", {2532, 1170}, {0, 141, 63, 141}, {851, 0}, {830, 1107}},
+             Case{"insets larger than the screen", {300, 600}, {400, 0, 400, 0}, {0, 0}, {300, 600}},
+             Case{"negative insets count as none", {540, 720}, {-5, -5, -5, -5}, {0, 0}, {540, 720}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const tj::GameArea area = tj::gameArea(c.output, c.insets);
+        EXPECT_EQ(area.origin, c.origin);
+        EXPECT_EQ(area.size, c.size);
+    }
+    // A touch under the notch lies above the game area (bottom-left origin).
+    const tj::GameArea notched = tj::gameArea({1170, 2532}, {141, 0, 102, 0});
+    EXPECT_GT(tj::toGameArea({585, 2532 - 70}, {1170, 2532}, notched).y, 2289.0f);
+}
+
 }  // namespace
