@@ -35,6 +35,12 @@ macro(trijump_web_prepare)
 
   set(TRIJUMP_WEB_ASSETS ${PROJECT_SOURCE_DIR}/build/web-assets CACHE PATH
     "A native build's assets (art, sounds, font) packed for the page")
+  # Folders configured before the packed copy existed named the full-size
+  # assets; they move to the packed copy.
+  if(TRIJUMP_WEB_ASSETS STREQUAL "${PROJECT_SOURCE_DIR}/build/assets")
+    set(TRIJUMP_WEB_ASSETS ${PROJECT_SOURCE_DIR}/build/web-assets CACHE PATH
+      "A native build's assets (art, sounds, font) packed for the page" FORCE)
+  endif()
   if(NOT EXISTS ${TRIJUMP_WEB_ASSETS}/fonts/DejaVuSans.ttf)
     message(FATAL_ERROR "the web build packs a native build's assets, and ${TRIJUMP_WEB_ASSETS} has none: "
       "build the native version first (./play --web does), or give -DTRIJUMP_WEB_ASSETS=<its web-assets folder>")
