@@ -10,7 +10,9 @@
 //   (bench/run-idle runs them all and prints them side by side)
 //
 // The game is brought to its screen through the real input path (autoplay's
-// presses, then P), given a few seconds to settle, and then measured.
+// presses, then P), given a few seconds to settle (the menu long enough for
+// Play's pulse to come to rest, as it does when nobody touches it), and then
+// measured.
 
 #include <SDL.h>
 #include <stdlib.h>
@@ -31,6 +33,7 @@
 #include "core/clGameRefs.h"
 #include "measure.h"
 #include "menus/clMenuManager.h"
+#include "menus/components/clPulseRest.h"
 #include "platform/Log.h"
 
 namespace {
@@ -109,7 +112,7 @@ int runGame(const std::string& screen, double seconds, bool headless) {
                     const clGameManager* game = clGameRefs::pGameManager.get();
                     return game && game->pMainMenu == clGameManager::enMenuCtrl::Idle &&
                            tj::probe::screenOnShow(clMenuManager::SUB_IDX_MAIN_MENU);
-                }, 3.0);
+                }, clPulseRest().restAfter + 3.0);  // left alone: Play's pulse has come to rest
             } else {
                 tj::Autoplay autoplay(tj::Autoplay::Goal::Win);
                 ok = reach(driver, &autoplay, [] {

@@ -13,6 +13,7 @@
 #include "app/Driver.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "menus/clMenuManager.h"
+#include "menus/components/clPulseRest.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -20,6 +21,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Script.h"
+#include "platform/Transform.h"
 #include "support/DriverBackend.h"
 #include "support/GameSession.h"
 #include "support/TempDir.h"
@@ -195,6 +197,36 @@ TEST(Idle, ThePausedGameSleepsAndTheMainMenuKeepsMoving) {
     game.key(tj::Key::P);
     game.frames(5);
     EXPECT_GT(driver.framesPresented(), presented + 3);
+}
+
+// Left alone, the main menu's pulse finishes its way back and rests, and the
+// menu sleeps; a touch anywhere brings the pulse back.
+TEST(Idle, TheMainMenuLeftAloneComesToRestAndATouchWakesIt) {
+    tjtest::GameSession game("menu-rest");
+    ASSERT_TRUE(game.boot());
+    tj::Driver& driver = game.driver();
+    // The node that pulses, Play's parent.
+    const tj::SceneObject* play = nullptr;
+    ASSERT_TRUE(game.until([&] {
+        const tj::SceneObject* button = game.world().find("BtnPlay");
+        play = button ? button->parent() : nullptr;
+        return play != nullptr;
+    }));
+    const clPulseRest* rest = play->getComponent<clPulseRest>();
+    ASSERT_NE(rest, nullptr);
+    ASSERT_TRUE(game.until([&] { return rest->resting(); }, static_cast<int>((rest->restAfter + 4.0f) * 60.0f)));
+    EXPECT_EQ(play->transform().localScale, glm::vec3(1.0f)) << "at rest at its own size";
+    game.frames(10);
+    const int64_t presented = driver.framesPresented();
+    game.frames(30);
+    EXPECT_EQ(driver.framesPresented(), presented);
+    EXPECT_EQ(driver.world().nextFrameDue(), tj::kNeverDue);
+
+    game.tap({5.0f, 5.0f});  // a corner of the screen, on no button
+    game.frames(10);
+    EXPECT_FALSE(rest->resting());
+    EXPECT_GT(driver.framesPresented(), presented + 5);
+    EXPECT_EQ(clMenuManager::GetInstance()->activeSubMenuIndex, clMenuManager::SUB_IDX_MAIN_MENU);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/clGameRefs.h"
 #include "menus/components/clMenuPositionComponent.h"
 #include "menus/components/clMenuScaler.h"
+#include "menus/components/clPulseRest.h"
 #include "menus/components/clMenuTouchComponent.h"
 #include "menus/components/clSpring2D.h"
 #include "platform/Physics.h"
@@ -98,6 +99,8 @@ void addPulse(tj::SceneObject& aObject, float aAmount, float aLegSeconds) {
     scaler.scaledOutScale = glm::vec3(1.0f);
     scaler.scaledInScale = glm::vec3(1.0f + aAmount, 1.0f + aAmount, 1.0f);
     scaler.interpolationTime = aLegSeconds;
+    // A screen left alone comes to rest, and sleeps.
+    aObject.addComponent<clPulseRest>();
 }
 
 clMenuPositionComponent& addPivot(tj::SceneObject& aRoot, glm::vec3 aHidden) {
