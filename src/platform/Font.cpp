@@ -281,14 +281,7 @@ Font::Atlas* Font::findOrBuild(int pixelSize) {
     a.texture = std::make_unique<Texture>(width, height);
     a.texture->name = path_ + "#" + std::to_string(pixelSize) + "px";
     // White, the coverage as alpha; rows top first in both.
-    uint8_t* dst = a.texture->rgbaMutable().data();
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        dst[i * 4 + 0] = 255;
-        dst[i * 4 + 1] = 255;
-        dst[i * 4 + 2] = 255;
-        dst[i * 4 + 3] = coverage[i];
-    }
-    a.texture->apply();
+    a.texture->setCoverage(std::move(coverage));
 
     if (f.atlases.size() >= kMaxCachedAtlases) {
         const auto oldest = std::min_element(f.atlases.begin(), f.atlases.end(),
