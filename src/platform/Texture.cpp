@@ -190,8 +190,11 @@ void Texture::ensurePixels() const {
     }
 }
 
-void Texture::setCoverage(std::vector<uint8_t> coverage) {
+void Texture::setCoverage(int width, int height, std::vector<uint8_t> coverage) {
     forgetSource();
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    unloaded_ = false;
     coverage.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
     coverage_ = std::move(coverage);
     pixels_.clear();

@@ -80,11 +80,11 @@ public:
     // the file gives them again and no code has read or written them. A
     // later read decodes them again.
     void releaseAfterUpload() const;
-    // White pixels whose alpha is `coverage` (one byte a pixel, rows top
-    // first, width × height of them), kept in that form: the RGBA pixels
-    // are made from it when read and handed back after an upload, so a
-    // glyph atlas costs a quarter of its pixels between uploads.
-    void setCoverage(std::vector<uint8_t> coverage);
+    // Becomes width × height white pixels whose alpha is `coverage` (one
+    // byte a pixel, rows top first), kept in that form: the RGBA pixels are
+    // made from it when read and handed back after an upload, so a glyph
+    // atlas costs a quarter of its pixels between uploads.
+    void setCoverage(int width, int height, std::vector<uint8_t> coverage);
     // Its pixels are (still) the coverage's: cheap to make again.
     bool pixelsFromCoverage() const { return !coverage_.empty() && !touched_; }
     // Alive as long as the texture; a backend holds it weakly to tell a

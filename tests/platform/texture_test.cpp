@@ -286,10 +286,10 @@ TEST(TextureTest, PictureFilesDecodeWhenReadAndOnlyThen) {
 // A glyph atlas's form: white pixels whose alpha is the coverage, made
 // when read; handed back after an upload unless code has written them.
 TEST(TextureTest, CoverageGivesWhitePixelsAgainAfterUploadUntilWritten) {
-    Texture t(3, 2);
+    Texture t(0, 0);
     const std::vector<uint8_t> coverage = {0, 10, 20, 30, 40, 255};
     const uint64_t before = t.version();
-    t.setCoverage(coverage);
+    t.setCoverage(3, 2, coverage);
     EXPECT_NE(t.version(), before);
     const auto expected = [&coverage](const Texture& tex) {
         const auto px = tex.rgba();
@@ -318,13 +318,13 @@ TEST(TextureTest, CoverageGivesWhitePixelsAgainAfterUploadUntilWritten) {
 
     // A short coverage leaves the rest clear; a picture loaded over it wins.
     Texture u(2, 2);
-    u.setCoverage({255});
+    u.setCoverage(2, 2, {255});
     EXPECT_EQ(u.getPixel(0, 1), glm::vec4(1.0f));
     EXPECT_EQ(u.getPixel(1, 0).a, 0.0f);
     const Texture picture = patterned(2, 2);
     const std::vector<uint8_t> png = picture.encodeToPNG();
     Texture v(2, 2);
-    v.setCoverage({1, 2, 3, 4});
+    v.setCoverage(2, 2, {1, 2, 3, 4});
     ASSERT_TRUE(v.loadImage(png));
     EXPECT_FALSE(v.pixelsFromCoverage());
     v.releaseAfterUpload();
