@@ -41,11 +41,11 @@ constexpr int kBlockFrames = tj::AudioMixer::kSampleRate / 100;
 std::shared_ptr<tj::AudioClip> tone(int frames, int channels, float hz) {
     auto clip = std::make_shared<tj::AudioClip>();
     clip->channels = channels;
-    clip->samples.resize(static_cast<size_t>(frames * channels));
+    clip->pcm.resize(static_cast<size_t>(frames * channels));
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            clip->samples[static_cast<size_t>(i * channels + c)] =
-                0.5f * std::sin(6.2831853f * hz * static_cast<float>(i + c) / tj::AudioMixer::kSampleRate);
+            clip->pcm[static_cast<size_t>(i * channels + c)] = tj::AudioClip::toPcm(
+                0.5f * std::sin(6.2831853f * hz * static_cast<float>(i + c) / tj::AudioMixer::kSampleRate));
     return clip;
 }
 

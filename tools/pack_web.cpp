@@ -127,7 +127,7 @@ void packSound(const Settings& s, Totals& totals, const fs::path& from, const fs
     if (auto bytes = tj::Files::readAllBytes(from.string())) clip = tj::AudioClip::fromWav(*bytes, "", error);
     if (!clip) return fail(totals, from.string() + ": " + error);
     const std::vector<uint8_t> ogg =
-        tj::pack::encodeVorbis(clip->samples, clip->channels, tj::AudioClip::kSampleRate, s.vorbisQuality);
+        tj::pack::encodeVorbis(clip->floatSamples(), clip->channels, tj::AudioClip::kSampleRate, s.vorbisQuality);
     if (ogg.empty()) return fail(totals, "the encoder refused " + from.string());
     const fs::path to = outDir / (from.stem().string() + ".ogg");
     std::ofstream out(to, std::ios::binary | std::ios::trunc);

@@ -235,8 +235,10 @@ void AudioMixer::mix(float* out, int frames) {
             continue;
         }
         if (v.position >= length) v.position %= length;
-        const float gain = v.volume;
-        const float* src = clip->samples.data();
+        // The step's size folded into the gain: a power of two, so each
+        // sample comes out as sample() * volume would give it.
+        const float gain = v.volume * AudioClip::kUnit;
+        const int16_t* src = clip->pcm.data();
         const bool stereo = clip->channels == 2;
         const int64_t stride = clip->channels;  // other layouts: their first channel
         // A clip still decoding is pulled along as far as this block reaches;
@@ -249,19 +251,19 @@ void AudioMixer::mix(float* out, int frames) {
             const int run = static_cast<int>(std::clamp<int64_t>(ready - v.position, 0, span));
             float* dst = out + static_cast<size_t>(at) * kChannels;
             if (stereo) {
-                const float* s = src + v.position * 2;
-                for (int i = 0; i < run * 2; ++i) dst[i] += s[i] * gain;
+                const int16_t* s = src + v.position * 2;
+                for (int i = 0; i < run * 2; ++i) dst[i] += static_cast<float>(s[i]) * gain;
             } else if (stride == 1) {
-                const float* s = src + v.position;
+                const int16_t* s = src + v.position;
                 for (int i = 0; i < run; ++i) {
-                    const float x = s[i] * gain;
+                    const float x = static_cast<float>(s[i]) * gain;
                     dst[2 * i] += x;
                     dst[2 * i + 1] += x;
                 }
             } else {
-                const float* s = src + v.position * stride;
+                const int16_t* s = src + v.position * stride;
                 for (int i = 0; i < run; ++i) {
-                    const float x = s[i * stride] * gain;
+                    const float x = static_cast<float>(s[i * stride]) * gain;
                     dst[2 * i] += x;
                     dst[2 * i + 1] += x;
                 }

@@ -23,9 +23,12 @@
 
 namespace tj {
 
-// Decoded audio: interleaved float samples at 48 kHz, mono or stereo.
+// Decoded audio: interleaved 16-bit samples at 48 kHz, mono or stereo.
+// Sixteen bits are what the game's files hold, and half the memory of
+// floats; a sample's value is pcm / 32768 (sample() and setSamples() speak
+// floats for code that thinks in -1..1).
 //
-// A clip from an Ogg Vorbis file decodes as it is played: `samples` has
+// A clip from an Ogg Vorbis file decodes as it is played: `pcm` has
 // the clip's whole length from the start, and the frames before
 // decodedFrames() hold its sound (the rest is silence until the decoder
 // gets there). The mixer pulls the decoder along a block at a time, so a
@@ -41,9 +44,16 @@ public:
 
     std::string name;         // file name without extension: the clip's name
     int channels = 1;         // 1 or 2
-    std::vector<float> samples;  // frames × channels, -1..1; a decoding clip's belong to its decoder
+    std::vector<int16_t> pcm;  // frames × channels; a decoding clip's belong to its decoder
 
-    int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+    static constexpr float kUnit = 1.0f / 32768.0f;  // one step of pcm in -1..1
+    // -1..1 (NaN as 0) to the nearest 16-bit step; full scale is 32767.
+    static int16_t toPcm(float x);
+    float sample(size_t i) const { return static_cast<float>(pcm[i]) * kUnit; }
+    std::vector<float> floatSamples() const;
+    void setSamples(std::span<const float> samples);
+
+    int frames() const { return channels > 0 ? static_cast<int>(pcm.size()) / channels : 0; }
     float length() const { return static_cast<float>(frames()) / kSampleRate; }
 
     // Frames from the start that hold their sound: frames(), but for a clip
@@ -75,7 +85,7 @@ private:
     static std::string layoutRefusal(int channels, uint32_t rate);
     static std::string lengthRefusal(int64_t frames, uint32_t rate);
     // Linear interpolation to kSampleRate; frames keep their channels.
-    static std::vector<float> resampled(const std::vector<float>& in, int channels, uint32_t rate);
+    static std::vector<int16_t> resampled(const std::vector<int16_t>& in, int channels, uint32_t rate);
     struct Decoder;
     std::unique_ptr<Decoder> decoder_;  // null once everything is decoded
 };

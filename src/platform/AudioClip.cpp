@@ -56,6 +56,22 @@ float decodeSample(const uint8_t* p, const Format& f) {
 
 }  // namespace
 
+int16_t AudioClip::toPcm(float x) {
+    if (!(x > -1.0f)) return x <= -1.0f ? int16_t{-32768} : int16_t{0};  // also NaN
+    return static_cast<int16_t>(std::lround(std::min(x, 32767.0f * kUnit) * 32768.0f));
+}
+
+std::vector<float> AudioClip::floatSamples() const {
+    std::vector<float> out(pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) out[i] = sample(i);
+    return out;
+}
+
+void AudioClip::setSamples(std::span<const float> samples) {
+    pcm.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) pcm[i] = toPcm(samples[i]);
+}
+
 std::string AudioClip::layoutRefusal(int channels, uint32_t rate) {
     if (channels != 1 && channels != 2)
         return "unsupported channel count " + std::to_string(channels) + " (mono or stereo only)";
@@ -70,11 +86,11 @@ std::string AudioClip::lengthRefusal(int64_t frames, uint32_t rate) {
     return {};
 }
 
-std::vector<float> AudioClip::resampled(const std::vector<float>& in, int channels, uint32_t rate) {
+std::vector<int16_t> AudioClip::resampled(const std::vector<int16_t>& in, int channels, uint32_t rate) {
     const int64_t inFrames = static_cast<int64_t>(in.size()) / channels;
     const int64_t target = kSampleRate;
     const int64_t outFrames = std::max<int64_t>(1, (inFrames * target + rate / 2) / rate);
-    std::vector<float> out(static_cast<size_t>(outFrames * channels));
+    std::vector<int16_t> out(static_cast<size_t>(outFrames * channels));
     for (int64_t j = 0; j < outFrames; ++j) {
         const int64_t pos = j * static_cast<int64_t>(rate);
         const int64_t i0 = std::min(pos / target, inFrames - 1);
@@ -83,7 +99,7 @@ std::vector<float> AudioClip::resampled(const std::vector<float>& in, int channe
         for (int c = 0; c < channels; ++c) {
             const float a = in[static_cast<size_t>(i0 * channels + c)];
             const float b = in[static_cast<size_t>(i1 * channels + c)];
-            out[static_cast<size_t>(j * channels + c)] = a + (b - a) * frac;
+            out[static_cast<size_t>(j * channels + c)] = static_cast<int16_t>(std::lround(a + (b - a) * frac));
         }
     }
     return out;
@@ -164,9 +180,9 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const uint8_t> bytes, st
     clip->channels = format.channels;
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(format.channels);
     const size_t step = static_cast<size_t>(format.bits / 8);
-    std::vector<float> decoded(count);
-    for (size_t i = 0; i < count; ++i) decoded[i] = decodeSample(pcm + i * step, format);
-    clip->samples = format.rate == static_cast<uint32_t>(kSampleRate) ? std::move(decoded)
+    std::vector<int16_t> decoded(count);
+    for (size_t i = 0; i < count; ++i) decoded[i] = toPcm(decodeSample(pcm + i * step, format));
+    clip->pcm = format.rate == static_cast<uint32_t>(kSampleRate) ? std::move(decoded)
                                                                        : resampled(decoded, format.channels, format.rate);
     error.clear();
     return clip;

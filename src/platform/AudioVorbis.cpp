@@ -91,18 +91,12 @@ size_t wholePages(std::span<const uint8_t> d, std::string& error) {
     return at;
 }
 
-// Decoded samples go to the mixer as they are: nothing louder than full
-// scale, nothing that is not a number.
-void tidy(float* s, size_t count) {
-    for (size_t i = 0; i < count; ++i) s[i] = std::isfinite(s[i]) ? std::clamp(s[i], -1.0f, 1.0f) : 0.0f;
-}
-
 }  // namespace
 
 struct AudioClip::Decoder {
     std::vector<uint8_t> pages;  // what the decoder reads, for as long as it is open
     stb_vorbis* vorbis = nullptr;
-    float* out = nullptr;        // the clip's samples
+    int16_t* out = nullptr;      // the clip's samples
     int channels = 1;
     int frames = 0;
     std::mutex lock;
@@ -120,14 +114,14 @@ struct AudioClip::Decoder {
         upTo = std::min(upTo, frames);
         int done = decoded.load(std::memory_order_relaxed);
         while (vorbis && done < upTo) {
-            float* at = out + static_cast<size_t>(done) * static_cast<size_t>(channels);
-            const int got = stb_vorbis_get_samples_float_interleaved(vorbis, channels, at, (upTo - done) * channels);
+            int16_t* at = out + static_cast<size_t>(done) * static_cast<size_t>(channels);
+            // stb rounds to 16 bits and clips at full scale.
+            const int got = stb_vorbis_get_samples_short_interleaved(vorbis, channels, at, (upTo - done) * channels);
             if (got <= 0) {
                 cut = true;
                 done = frames;
                 break;
             }
-            tidy(at, static_cast<size_t>(got) * static_cast<size_t>(channels));
             done += got;
             decoded.store(done, std::memory_order_release);
         }
@@ -180,14 +174,14 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(std::vector<uint8_t> bytes, std::s
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->channels = info.channels;
-    clip->samples.assign(static_cast<size_t>(length) * static_cast<size_t>(info.channels), 0.0f);
-    decoder->out = clip->samples.data();
+    clip->pcm.assign(static_cast<size_t>(length) * static_cast<size_t>(info.channels), 0);
+    decoder->out = clip->pcm.data();
     decoder->channels = info.channels;
     decoder->frames = static_cast<int>(length);
     if (info.sample_rate != static_cast<uint32_t>(kSampleRate)) {
         // Not ours (the packer writes 48 kHz): decoded whole, then resampled.
         decoder->run(decoder->frames);
-        clip->samples = resampled(clip->samples, clip->channels, info.sample_rate);
+        clip->pcm = resampled(clip->pcm, clip->channels, info.sample_rate);
         error.clear();
         return clip;
     }

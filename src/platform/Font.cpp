@@ -94,6 +94,7 @@ struct Font::Atlas {
     bool oversampled = false;
     std::unique_ptr<Texture> texture;
     std::vector<stbtt_packedchar> chars;  // by glyph slot
+    std::vector<uint8_t> has;             // by glyph slot: packed here
     uint64_t lastUse = 0;
 };
 
@@ -203,38 +204,82 @@ std::shared_ptr<Font> Font::load(const std::string& path, std::string& error) {
 size_t Font::cachedAtlasCount() const { return impl_->atlases.size(); }
 
 const Texture* Font::atlas(int pixelSize) {
-    Atlas* a = findOrBuild(roundPixelSize(static_cast<float>(pixelSize)));
+    need_.resize(impl_->codepoints.size());
+    for (size_t slot = 0; slot < need_.size(); ++slot) need_[slot] = static_cast<int>(slot);
+    Atlas* a = findOrBuild(roundPixelSize(static_cast<float>(pixelSize)), need_);
     return a ? a->texture.get() : nullptr;
 }
 
-Font::Atlas* Font::findOrBuild(int pixelSize) {
+Font::Atlas* Font::findOrBuild(int pixelSize, const std::vector<int>& need) {
     Impl& f = *impl_;
     ++f.useClock;
-    for (Atlas& a : f.atlases) {
-        if (a.pixelSize == pixelSize) {
-            a.lastUse = f.useClock;
-            return &a;
+    Atlas* a = nullptr;
+    for (Atlas& cached : f.atlases) {
+        if (cached.pixelSize == pixelSize) {
+            cached.lastUse = f.useClock;
+            a = &cached;
+            break;
         }
     }
-    if (std::find(f.failedSizes.begin(), f.failedSizes.end(), pixelSize) != f.failedSizes.end()) return nullptr;
+    const auto lacks = [&need](const Atlas& atlas) {
+        return std::any_of(need.begin(), need.end(), [&atlas](int slot) { return !atlas.has[static_cast<size_t>(slot)]; });
+    };
+    if (a && !lacks(*a)) return a;
+    const auto failed = [&] {
+        f.failedSizes.push_back(pixelSize);
+        logLine("ERROR: Could not build the " + std::to_string(pixelSize) + " px glyph atlas of font \"" + path_ + "\"");
+    };
+    if (std::find(f.failedSizes.begin(), f.failedSizes.end(), pixelSize) != f.failedSizes.end()) return a;
 
-    Atlas a;
-    a.pixelSize = pixelSize;
-    a.lastUse = f.useClock;
+    if (a) {
+        // Built again with what it has and what is wanted now; an atlas
+        // that cannot grow keeps what it has.
+        std::vector<int> slots;
+        for (size_t slot = 0; slot < a->has.size(); ++slot)
+            if (a->has[slot] || std::binary_search(need.begin(), need.end(), static_cast<int>(slot)))
+                slots.push_back(static_cast<int>(slot));
+        if (!rasterise(*a, slots)) failed();
+        return a;
+    }
+
+    Atlas fresh;
+    fresh.pixelSize = pixelSize;
+    fresh.lastUse = f.useClock;
     // Small text gains from horizontal subpixel positions; large text has
     // enough pixels of its own and would only double the atlas.
-    a.oversampled = pixelSize < 24;
+    fresh.oversampled = pixelSize < 24;
+    if (!rasterise(fresh, need)) {
+        failed();
+        return nullptr;
+    }
+    if (f.atlases.size() >= kMaxCachedAtlases) {
+        const auto oldest = std::min_element(f.atlases.begin(), f.atlases.end(),
+                                             [](const Atlas& l, const Atlas& r) { return l.lastUse < r.lastUse; });
+        *oldest = std::move(fresh);
+        return &*oldest;
+    }
+    f.atlases.push_back(std::move(fresh));
+    return &f.atlases.back();
+}
+
+// Packs and renders the glyphs of `slots` (ascending) into the atlas's
+// texture. Each glyph is rendered on its own, so it looks the same whatever
+// else shares its atlas.
+bool Font::rasterise(Atlas& a, const std::vector<int>& slots) {
+    Impl& f = *impl_;
     const unsigned oversample = a.oversampled ? 2 : 1;
-    const int count = static_cast<int>(f.codepoints.size());
-    a.chars.resize(f.codepoints.size());
+    const int count = static_cast<int>(slots.size());
+    std::vector<int> codepoints(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) codepoints[i] = f.codepoints[static_cast<size_t>(slots[i])];
+    std::vector<stbtt_packedchar> chars(slots.size());
 
     stbtt_pack_range range{};
-    range.font_size = static_cast<float>(pixelSize);
-    range.array_of_unicode_codepoints = f.codepoints.data();
+    range.font_size = static_cast<float>(a.pixelSize);
+    range.array_of_unicode_codepoints = codepoints.data();
     range.num_chars = count;
-    range.chardata_for_range = a.chars.data();
+    range.chardata_for_range = chars.data();
 
-    std::vector<stbrp_rect> rects(f.codepoints.size());
+    std::vector<stbrp_rect> rects(slots.size());
     std::vector<uint8_t> coverage;
     // Start from the glyphs' total area, then double the shorter side until
     // everything fits.
@@ -272,32 +317,21 @@ Font::Atlas* Font::findOrBuild(int pixelSize) {
         if (width <= height) width *= 2;
         else height *= 2;
     }
-    if (!packed) {
-        f.failedSizes.push_back(pixelSize);
-        logLine("ERROR: Could not build the " + std::to_string(pixelSize) + " px glyph atlas of font \"" + path_ + "\"");
-        return nullptr;
-    }
+    if (!packed) return false;
 
-    a.texture = std::make_unique<Texture>(width, height);
-    a.texture->name = path_ + "#" + std::to_string(pixelSize) + "px";
+    a.chars.assign(f.codepoints.size(), stbtt_packedchar{});
+    a.has.assign(f.codepoints.size(), 0);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        a.chars[static_cast<size_t>(slots[i])] = chars[i];
+        a.has[static_cast<size_t>(slots[i])] = 1;
+    }
+    if (!a.texture) {
+        a.texture = std::make_unique<Texture>(0, 0);
+        a.texture->name = path_ + "#" + std::to_string(a.pixelSize) + "px";
+    }
     // White, the coverage as alpha; rows top first in both.
-    uint8_t* dst = a.texture->rgbaMutable().data();
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        dst[i * 4 + 0] = 255;
-        dst[i * 4 + 1] = 255;
-        dst[i * 4 + 2] = 255;
-        dst[i * 4 + 3] = coverage[i];
-    }
-    a.texture->apply();
-
-    if (f.atlases.size() >= kMaxCachedAtlases) {
-        const auto oldest = std::min_element(f.atlases.begin(), f.atlases.end(),
-                                             [](const Atlas& l, const Atlas& r) { return l.lastUse < r.lastUse; });
-        *oldest = std::move(a);
-        return &*oldest;
-    }
-    f.atlases.push_back(std::move(a));
-    return &f.atlases.back();
+    a.texture->setCoverage(width, height, std::move(coverage));
+    return true;
 }
 
 float Font::breakLines(std::string_view s, float scale, float wrapWidth) {
@@ -389,7 +423,17 @@ void Font::layout(std::string_view utf8, float pixelSize, TextAlignment align, f
     const float blockWidth = breakLines(utf8, scale, wrapWidth);
     out.size = {blockWidth, static_cast<float>(px) + static_cast<float>(lines_.size() - 1) * out.lineHeight};
 
-    const Atlas* a = findOrBuild(px);
+    // Only the text's glyphs ('?' always among them) are rasterised: most
+    // sizes show a word or two, and a whole atlas of a large size is
+    // megabytes on the screen's side.
+    need_.assign(1, f.replacementSlot);
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t cp = decodeUtf8(utf8, i);
+        if (cp != U'\r' && cp != U'\n') need_.push_back(f.slotOf(cp));
+    }
+    std::sort(need_.begin(), need_.end());
+    need_.erase(std::unique(need_.begin(), need_.end()), need_.end());
+    const Atlas* a = findOrBuild(px, need_);
     if (!a) return;
     const float atlasW = static_cast<float>(a->texture->width());
     const float atlasH = static_cast<float>(a->texture->height());
@@ -412,7 +456,7 @@ void Font::layout(std::string_view utf8, float pixelSize, TextAlignment align, f
             x += static_cast<float>(kern + f.advances[static_cast<size_t>(slot)]) * scale;
             previous = slot;
             const stbtt_packedchar& c = a->chars[static_cast<size_t>(slot)];
-            if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;  // blank (space)
+            if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;  // blank (space), or left out of an atlas that could not grow
             GlyphQuad q;
             // Without oversampling a glyph's pixels only line up with the
             // screen's at whole-pixel positions.

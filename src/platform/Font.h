@@ -9,7 +9,10 @@
 // rounded to whole pixels and clamped to [4, 512].
 //
 // An atlas is a Texture: RGB white, alpha = glyph coverage. Each atlas is
-// built on first use and kept in a small cache; when the cache is full the
+// built on first use with the glyphs its text needs, and built again with
+// more when later text needs them (the same Texture, a new version, its
+// glyphs moved: quads laid out before then are stale); it is kept in a
+// small cache; when the cache is full the
 // least recently used one goes, so a layout's atlas pointer stays valid
 // until a dozen other sizes have been used. A rebuilt atlas may get an
 // evicted one's address but never its version (Texture versions are unique
@@ -69,9 +72,10 @@ public:
     // The block size layout() would give, without building an atlas.
     glm::vec2 measure(std::string_view utf8, float pixelSize, float lineSpacing, float wrapWidth);
 
-    // The atlas for a pixel size (rounded and clamped as above): printable
-    // ASCII, Latin-1 and a few common marks (ellipsis, dashes, curly quotes,
-    // narrow no-break space). Null only when it could not be built (logged).
+    // The atlas for a pixel size (rounded and clamped as above) with every
+    // glyph: printable ASCII, Latin-1 and a few common marks (ellipsis,
+    // dashes, curly quotes, narrow no-break space). Null only when it could
+    // not be built (logged).
     const Texture* atlas(int pixelSize);
     size_t cachedAtlasCount() const;
 
@@ -91,13 +95,16 @@ private:
         float width;
     };
     Font();
-    Atlas* findOrBuild(int pixelSize);
+    // The size's atlas holding at least the glyph slots `need` (ascending).
+    Atlas* findOrBuild(int pixelSize, const std::vector<int>& need);
+    bool rasterise(Atlas& atlas, const std::vector<int>& slots);
     // Splits the text into lines; answers the widest line's width.
     float breakLines(std::string_view utf8, float scale, float wrapWidth);
 
     std::string path_;
     std::unique_ptr<Impl> impl_;
     std::vector<Line> lines_;  // reused from call to call
+    std::vector<int> need_;    // the glyph slots of a text, reused
 };
 
 }  // namespace tj

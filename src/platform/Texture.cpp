@@ -163,7 +163,18 @@ void Texture::decodeAhead(BackgroundRunner& runner) {
 bool Texture::pixelsReady() const { return !pending_ || pending_->done.load(std::memory_order_acquire); }
 
 void Texture::ensurePixels() const {
-    if (!pending_) return;
+    if (!pending_) {
+        if (pixels_.empty() && !coverage_.empty()) {
+            pixels_.resize(coverage_.size() * 4);
+            for (size_t i = 0; i < coverage_.size(); ++i) {
+                pixels_[i * 4 + 0] = 255;
+                pixels_[i * 4 + 1] = 255;
+                pixels_[i * 4 + 2] = 255;
+                pixels_[i * 4 + 3] = coverage_[i];
+            }
+        }
+        return;
+    }
     std::shared_ptr<Pending> pending = std::move(pending_);
     pending_.reset();
     if (!pending->done.load(std::memory_order_acquire)) g_waitedFor.fetch_add(1, std::memory_order_relaxed);
@@ -179,8 +190,27 @@ void Texture::ensurePixels() const {
     }
 }
 
+void Texture::setCoverage(int width, int height, std::vector<uint8_t> coverage) {
+    forgetSource();
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    unloaded_ = false;
+    coverage.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    coverage_ = std::move(coverage);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    touched_ = false;
+    apply();
+}
+
 void Texture::releaseAfterUpload() const {
-    if (pending_ || touched_ || sourcePath_.empty()) return;
+    if (pending_ || touched_) return;
+    if (!coverage_.empty()) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        return;
+    }
+    if (sourcePath_.empty()) return;
     pixels_.clear();
     pixels_.shrink_to_fit();
     awaitSource();
@@ -189,6 +219,8 @@ void Texture::releaseAfterUpload() const {
 void Texture::forgetSource() {
     pending_.reset();
     sourcePath_.clear();
+    coverage_.clear();
+    coverage_.shrink_to_fit();
 }
 
 uint64_t Texture::picturesDecoded() { return g_decoded.load(std::memory_order_relaxed); }

@@ -80,6 +80,13 @@ public:
     // the file gives them again and no code has read or written them. A
     // later read decodes them again.
     void releaseAfterUpload() const;
+    // Becomes width × height white pixels whose alpha is `coverage` (one
+    // byte a pixel, rows top first), kept in that form: the RGBA pixels are
+    // made from it when read and handed back after an upload, so a glyph
+    // atlas costs a quarter of its pixels between uploads.
+    void setCoverage(int width, int height, std::vector<uint8_t> coverage);
+    // Its pixels are (still) the coverage's: cheap to make again.
+    bool pixelsFromCoverage() const { return !coverage_.empty() && !touched_; }
     // Alive as long as the texture; a backend holds it weakly to tell a
     // live texture from a freed one.
     std::weak_ptr<const void> lifetime() const { return lifetime_; }
@@ -112,6 +119,7 @@ private:
     // While set, the pixels are not in memory: they come from this decode.
     mutable std::shared_ptr<Pending> pending_;
     std::string sourcePath_;  // the picture file, when made from one
+    std::vector<uint8_t> coverage_;  // the alpha of white pixels, when made from one
     // Each texture's own, copies included.
     struct Lifetime {
         std::shared_ptr<const void> token = std::make_shared<char>();

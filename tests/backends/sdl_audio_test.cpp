@@ -69,7 +69,7 @@ TEST(SdlAudio, DevicePullsFromTheMixerUntilClosed) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     tj::AudioMixer mixer;
     auto clip = std::make_shared<tj::AudioClip>();
-    clip->samples.assign(4800, 0.25f);
+    clip->pcm.assign(4800, tj::AudioClip::toPcm(0.25f));
     const int voice = mixer.acquireVoice();
     mixer.setClip(voice, clip);
     mixer.setLoop(voice, true);
@@ -147,7 +147,7 @@ TEST(SdlAudio, WithoutAPlayingDeviceASoundEndsWithItsClip) {
         EXPECT_EQ(backend->audio(), nullptr);
 
         auto clip = std::make_shared<tj::AudioClip>();
-        clip->samples.assign(4800, 0.25f);  // 0.1 s, mono
+        clip->pcm.assign(4800, tj::AudioClip::toPcm(0.25f));  // 0.1 s, mono
         auto& source = t.world.createObject("Source").addComponent<tj::AudioSource>();
         source.clip = clip;
         source.play();

@@ -38,9 +38,11 @@ std::shared_ptr<AudioClip> ramp(int frames, int channels = 1) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = "ramp";
     clip->channels = channels;
+    std::vector<float> samples;
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            clip->samples.push_back((c == 0 ? 1.0f : -1.0f) * (0.1f + 0.5f * static_cast<float>(i) / static_cast<float>(frames)));
+            samples.push_back((c == 0 ? 1.0f : -1.0f) * (0.1f + 0.5f * static_cast<float>(i) / static_cast<float>(frames)));
+    clip->setSamples(samples);
     return clip;
 }
 
@@ -73,8 +75,8 @@ struct MixerTest : ::testing::Test {
     ::testing::AssertionResult plays(const AudioClip& clip, size_t from, size_t count, size_t clipFrame) const {
         for (size_t i = 0; i < count; ++i) {
             const size_t k = (clipFrame + i) % static_cast<size_t>(clip.frames());
-            const float l = clip.samples[k * static_cast<size_t>(clip.channels)];
-            const float r = clip.channels == 2 ? clip.samples[k * 2 + 1] : l;
+            const float l = clip.sample(k * static_cast<size_t>(clip.channels));
+            const float r = clip.channels == 2 ? clip.sample(k * 2 + 1) : l;
             if (left(from + i) != l || right(from + i) != r)
                 return ::testing::AssertionFailure() << "frame " << from + i << ": got " << left(from + i) << ", "
                                                      << right(from + i) << ", want clip frame " << k;
@@ -211,7 +213,7 @@ TEST_F(MixerTest, VolumesScaleAndTheLimiterKeepsManyLoudVoicesInRange) {
     a.play();
     mixer.masterVolume = 0.5f;
     mix(10);
-    EXPECT_FLOAT_EQ(left(5), quiet->samples[5] * 0.25f);
+    EXPECT_FLOAT_EQ(left(5), quiet->sample(5) * 0.25f);
     a.volume = 0.0f;  // takes effect once synced
     a.sync();
     mix(10);
@@ -221,7 +223,7 @@ TEST_F(MixerTest, VolumesScaleAndTheLimiterKeepsManyLoudVoicesInRange) {
 
     // Just above the knee a peak is bent down, not cut.
     auto hot = std::make_shared<AudioClip>();
-    hot->samples.assign(100, 0.9f);
+    hot->pcm.assign(100, AudioClip::toPcm(0.9f));
     source(hot).play();
     mixer.clearRecorded();
     mix(10);
@@ -231,10 +233,12 @@ TEST_F(MixerTest, VolumesScaleAndTheLimiterKeepsManyLoudVoicesInRange) {
     // Every voice at full scale, in phase: far past 1 before the limiter.
     auto loud = std::make_shared<AudioClip>();
     loud->channels = 2;
+    std::vector<float> square;
     for (int i = 0; i < 200; ++i) {
         const float x = i % 50 < 25 ? 1.0f : -1.0f;
-        loud->samples.insert(loud->samples.end(), {x, -x});
+        square.insert(square.end(), {x, -x});
     }
+    loud->setSamples(square);
     for (int i = 2; i < AudioMixer::kMaxVoices; ++i) source(loud, true).play();
     mixer.clearRecorded();
     mix(1000);
@@ -377,7 +381,7 @@ TEST(Wav, DecodesEveryEncodingItReads) {
         {"24-bit stereo", wav({1, 2, 48000, 24}, {0x00, 0x00, 0x40, 0x00, 0x00, 0x80}), 2, {0.5f, -1.0f}},
         {"32-bit", wav({1, 1, 48000, 32}, {0, 0, 0, 0xC0}), 1, {-0.5f}},
         {"float stereo, out of range and NaN tamed", wav({3, 2, 48000, 32}, pcmFloat({0.25f, -0.25f, 1.5f, nan})),
-         2, {0.25f, -0.25f, 1.0f, 0.0f}},
+         2, {0.25f, -0.25f, 32767.0f / 32768.0f, 0.0f}},
         {"extensible PCM", riff({chunk("fmt ", extBody), chunk("data", pcm16({16384}))}), 1, {0.5f}},
         {"24 kHz doubled by interpolation", wav({1, 1, 24000, 16}, pcm16({0, 16384})), 1, {0.0f, 0.25f, 0.5f, 0.5f}},
         // Odd chunks are padded; unknown ones skipped; data before fmt.
@@ -395,7 +399,7 @@ TEST(Wav, DecodesEveryEncodingItReads) {
         ASSERT_TRUE(clip) << c.what << ": " << error;
         EXPECT_EQ(clip->name, "n");
         EXPECT_EQ(clip->channels, c.channels) << c.what;
-        EXPECT_EQ(clip->samples, c.samples) << c.what;
+        EXPECT_EQ(clip->floatSamples(), c.samples) << c.what;
     }
 }
 
@@ -413,7 +417,7 @@ TEST(Wav, ResamplesToTheMixerRate) {
         ASSERT_TRUE(clip) << error;
         EXPECT_EQ(clip->frames(), c.want) << c.rate;
         EXPECT_NEAR(clip->length(), static_cast<float>(c.frames) / static_cast<float>(c.rate), 1e-4f);
-        for (float s : clip->samples) ASSERT_EQ(s, 0.25f) << c.rate;  // a level stays level
+        for (float s : clip->floatSamples()) ASSERT_EQ(s, 0.25f) << c.rate;  // a level stays level
     }
 }
 
@@ -463,7 +467,7 @@ TEST(Wav, RefusesWhatItCannotRead) {
         std::string error;
         auto clip = AudioClip::fromWav(damaged, "x", error);
         if (clip) {
-            ASSERT_LE(clip->samples.size(), size_t{48000} * 600 * 2);
+            ASSERT_LE(clip->pcm.size(), size_t{48000} * 600 * 2);
         }
     }
 }

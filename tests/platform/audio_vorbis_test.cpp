@@ -82,8 +82,9 @@ TEST(VorbisClip, ComesBackAsItWasWithItsExactLength) {
             ASSERT_LE(clip->decodedFrames() - before, AudioClip::kDecodeSliceFrames);
         }
         const std::vector<float> want = tones(c.frames, c.channels);
-        EXPECT_GT(snr(want, clip->samples, want.size()), 20.0);
-        for (float s : clip->samples) ASSERT_LE(std::abs(s), 1.0f);
+        const std::vector<float> got = clip->floatSamples();
+        EXPECT_GT(snr(want, got, want.size()), 20.0);
+        for (float s : got) ASSERT_LE(std::abs(s), 1.0f);
     }
 }
 

@@ -283,6 +283,54 @@ TEST(TextureTest, PictureFilesDecodeWhenReadAndOnlyThen) {
     EXPECT_EQ(Texture::fromPictureFile((tmp / "missing.png").string()), nullptr);
 }
 
+// A glyph atlas's form: white pixels whose alpha is the coverage, made
+// when read; handed back after an upload unless code has written them.
+TEST(TextureTest, CoverageGivesWhitePixelsAgainAfterUploadUntilWritten) {
+    Texture t(0, 0);
+    const std::vector<uint8_t> coverage = {0, 10, 20, 30, 40, 255};
+    const uint64_t before = t.version();
+    t.setCoverage(3, 2, coverage);
+    EXPECT_NE(t.version(), before);
+    const auto expected = [&coverage](const Texture& tex) {
+        const auto px = tex.rgba();
+        if (px.size() != coverage.size() * 4) return false;
+        for (size_t i = 0; i < coverage.size(); ++i)
+            if (px[i * 4] != 255 || px[i * 4 + 1] != 255 || px[i * 4 + 2] != 255 || px[i * 4 + 3] != coverage[i])
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(expected(t));
+    EXPECT_TRUE(t.pixelsFromCoverage());
+    for (int round = 0; round < 2; ++round) {
+        t.releaseAfterUpload();
+        EXPECT_TRUE(t.pixelsInMemory());  // made again without a decode
+        EXPECT_TRUE(expected(t)) << round;
+    }
+    // The top row first: the bottom-left pixel is the second row's first.
+    EXPECT_EQ(t.getPixel(0, 0), glm::vec4(1.0f, 1.0f, 1.0f, 30.0f / 255.0f));
+
+    // Written by code: the writes stay, upload or not.
+    t.setPixel(1, 1, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(t.pixelsFromCoverage());
+    t.releaseAfterUpload();
+    EXPECT_EQ(t.getPixel(1, 1), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(t.getPixel(2, 0), glm::vec4(1.0f));
+
+    // A short coverage leaves the rest clear; a picture loaded over it wins.
+    Texture u(2, 2);
+    u.setCoverage(2, 2, {255});
+    EXPECT_EQ(u.getPixel(0, 1), glm::vec4(1.0f));
+    EXPECT_EQ(u.getPixel(1, 0).a, 0.0f);
+    const Texture picture = patterned(2, 2);
+    const std::vector<uint8_t> png = picture.encodeToPNG();
+    Texture v(2, 2);
+    v.setCoverage(2, 2, {1, 2, 3, 4});
+    ASSERT_TRUE(v.loadImage(png));
+    EXPECT_FALSE(v.pixelsFromCoverage());
+    v.releaseAfterUpload();
+    EXPECT_TRUE(std::equal(v.rgba().begin(), v.rgba().end(), picture.rgba().begin(), picture.rgba().end()));
+}
+
 // A file that changes after its size was read draws blank at its size
 // rather than taking the other picture.
 TEST(TextureTest, APictureFileChangedBeforeItsDecodeDrawsBlank) {

@@ -285,8 +285,8 @@ TEST(SoundsTest, EffectsOverTheLoudestMusicPassTheMixerUntouched) {
 
     auto loudestFrame = [](const tj::AudioClip& c) {
         size_t best = 0;
-        for (size_t i = 1; i < c.samples.size(); ++i)
-            if (std::abs(c.samples[i]) > std::abs(c.samples[best])) best = i;
+        for (size_t i = 1; i < c.pcm.size(); ++i)
+            if (std::abs(c.sample(i)) > std::abs(c.sample(best))) best = i;
         return static_cast<int>(best) / c.channels;
     };
     const int musicPeak = loudestFrame(*music);
@@ -321,10 +321,10 @@ TEST(SoundsTest, EffectsOverTheLoudestMusicPassTheMixerUntouched) {
         double bent = 0.0, loudest = 0.0;
         for (int i = 0; i < length; ++i)
             for (int ch = 0; ch < 2; ++ch) {
-                double sum = music->samples[static_cast<size_t>((start + i) % music->frames()) * 2 + static_cast<size_t>(ch)];
+                double sum = music->sample(static_cast<size_t>((start + i) % music->frames()) * 2 + static_cast<size_t>(ch));
                 for (int id : c.ids) {
                     const tj::AudioClip& e = *sounds[static_cast<size_t>(id)];
-                    if (i < e.frames()) sum += e.samples[static_cast<size_t>(i)];
+                    if (i < e.frames()) sum += e.sample(static_cast<size_t>(i));
                 }
                 loudest = std::max(loudest, std::abs(sum));
                 bent = std::max(bent, std::abs(out[static_cast<size_t>(i) * 2 + static_cast<size_t>(ch)] - sum));

@@ -111,8 +111,8 @@ TEST(WebAssets, EverySoundIsThereWithItsLengthAndItsSound) {
             EXPECT_EQ(got.frames(), want.frames());
             while (got.decodedFrames() < got.frames()) got.decodeTo(got.frames());
             double signal = 0.0, noise = 0.0;
-            for (size_t k = 0; k < want.samples.size(); ++k) {
-                const double w = want.samples[k], e = got.samples[k] - w;
+            for (size_t k = 0; k < want.pcm.size(); ++k) {
+                const double w = want.sample(k), e = got.sample(k) - w;
                 signal += w * w;
                 noise += e * e;
             }

@@ -33,6 +33,11 @@ void FrameBatcher::draw(const RenderFrame& frame, Font& font, float guiScale, Tr
 void FrameBatcher::setTexture(const Texture* texture) {
     if (texture != texture_) flush();
     texture_ = texture;
+    onAtlas_ = false;
+}
+
+void FrameBatcher::beforeText() {
+    if (onAtlas_) flush();
 }
 
 void FrameBatcher::addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color) {
@@ -80,9 +85,11 @@ void FrameBatcher::drawPasses(const RenderFrame& frame, Font& font) {
             const DrawItem& item = frame.items[i];
             if (item.kind == DrawItem::Kind::Text) {
                 if (!item.text || pixelsPerUnit <= 0.0f) continue;
+                beforeText();
                 const Texture* atlas = buildLabelQuads(font, *item.text, item.model, pixelsPerUnit, textQuads_);
                 if (!atlas) continue;
                 setTexture(atlas);
+                onAtlas_ = true;
                 for (const TextQuad& q : textQuads_) {
                     for (int k = 0; k < 4; ++k) corners[k] = toPixels(q.corners[k]);
                     addQuad(corners, q.uv, item.color);
@@ -109,9 +116,11 @@ void FrameBatcher::drawGui(const RenderFrame& frame, Font& font, float guiScale)
     };
     auto drawText = [&](const GuiCommand& c) {
         if (c.text.empty()) return;
+        beforeText();
         const Texture* atlas = buildGuiLabelQuads(font, c.rect, c.text, c.style, textQuads_);
         if (!atlas) return;
         setTexture(atlas);
+        onAtlas_ = true;
         const glm::vec4 color = c.style.textColor * c.color;
         glm::vec2 corners[4];
         for (const TextQuad& q : textQuads_) {

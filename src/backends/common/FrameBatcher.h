@@ -92,6 +92,9 @@ private:
     void drawPasses(const RenderFrame& frame, Font& font);
     void drawGui(const RenderFrame& frame, Font& font, float guiScale);
     void setTexture(const Texture* texture);
+    // Before text is laid out: that may build its size's atlas again and
+    // move the glyphs under quads still waiting on it, so those go first.
+    void beforeText();
     void addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color);
     void addBox(const Rect& rect, const glm::vec4& color, float guiScale);
     void flush();
@@ -99,6 +102,7 @@ private:
     TriangleSink* sink_ = nullptr;
     const Texture* texture_ = nullptr;
     bool quads_ = true;
+    bool onAtlas_ = false;  // the waiting quads are text, on a glyph atlas
     std::vector<Vertex2D> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<TextQuad> textQuads_;

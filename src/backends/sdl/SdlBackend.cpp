@@ -34,6 +34,10 @@ constexpr float kFallbackFrameSeconds = 1.0f / 60.0f;
 constexpr float kMinFrameSeconds = 1e-6f;
 // Textures not drawn for this many frames give their GPU copy back.
 constexpr int64_t kUnusedFrames = 600;
+// Text of a size no longer shown gives its atlas back within a few frames:
+// text that grows or shrinks passes through a dozen sizes in a second, and
+// an atlas is made again from its coverage at once.
+constexpr int64_t kUnusedCoverageFrames = 8;
 // A quad whose bottom edge rises less than this (pixels) across its width
 // is drawn upright.
 constexpr float kUprightSlack = 0.01f;
@@ -243,7 +247,7 @@ void SdlBackend::frameDone() {
     // Each measured frame's length once; a frameDone() without one mixes nothing.
     frameClockAudio_.advance(std::exchange(lastFrameSeconds_, 0.0f));
     reapOpeners();
-    if (presented_ % 60 == 0) evictUnused();
+    evictUnused();
     // Every frame, presented or not: a still screen that cannot wait yet
     // must not spin either.
     pace();
@@ -307,6 +311,7 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
     int w = texture.width(), h = texture.height();
     up.version = texture.version();
     up.lifetime = texture.lifetime();
+    up.fromCoverage = texture.pixelsFromCoverage();
     up.failed = false;
     if (w <= 0 || h <= 0 || texture.rgba().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
         up.failed = true;
@@ -341,7 +346,8 @@ SDL_Texture* SdlBackend::upload(const Texture& texture) {
 
 void SdlBackend::evictUnused() {
     for (auto it = uploads_.begin(); it != uploads_.end();) {
-        if (presented_ - it->second.lastUsed > kUnusedFrames && uploadMayGo(it->second.lifetime, it->first)) {
+        const int64_t keep = it->second.fromCoverage ? kUnusedCoverageFrames : kUnusedFrames;
+        if (presented_ - it->second.lastUsed > keep && uploadMayGo(it->second.lifetime, it->first)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = uploads_.erase(it);
         } else {

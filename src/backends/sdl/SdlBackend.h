@@ -147,6 +147,7 @@ private:
         int width = 0, height = 0;
         int64_t lastUsed = 0;
         std::weak_ptr<const void> lifetime;  // the texture's
+        bool fromCoverage = false;  // a glyph atlas: uploaded again in well under a millisecond
         bool failed = false;  // logged once, not retried until it changes
     };
     SDL_Texture* upload(const Texture& texture);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,3 +252,72 @@ TEST(FrameBatcher, WorldTextUsesTheAtlasOfItsSizeOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The atlas's coverage under a glyph's texel rectangle (top-left origin).
+std::vector<uint8_t> glyphBitmap(const tj::Texture& atlas, float u0, float v0, float u1, float v1) {
+    const int w = atlas.width(), h = atlas.height();
+    const int x0 = static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(w)));
+    const int x1 = static_cast<int>(std::lround(std::max(u0, u1) * static_cast<float>(w)));
+    const int y0 = static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(h)));
+    const int y1 = static_cast<int>(std::lround(std::max(v0, v1) * static_cast<float>(h)));
+    std::vector<uint8_t> out{static_cast<uint8_t>(x1 - x0), static_cast<uint8_t>(y1 - y0)};
+    const auto px = atlas.rgba();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) out.push_back(px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3]);
+    return out;
+}
+
+// What each text quad shows, read from its atlas as the sink receives it.
+struct GlyphRecorder final : tj::TriangleSink {
+    std::vector<std::vector<uint8_t>> glyphs;
+    void setClip(const PixelRect*) override {}
+    void fill(const PixelRect&, Rgba8) override {}
+    void drawTriangles(const tj::TriangleBatch& b) override {
+        for (size_t i = 0; i + 4 <= b.vertices.size(); i += 4)
+            glyphs.push_back(glyphBitmap(*b.texture, b.vertices[i].uv.x, b.vertices[i].uv.y, b.vertices[i + 2].uv.x,
+                                         b.vertices[i + 2].uv.y));
+    }
+};
+
+}  // namespace
+
+// Labels of one size whose glyphs the atlas does not hold yet make it grow
+// mid-frame: every glyph is still drawn as the font renders it alone.
+TEST(FrameBatcher, TextOfOneSizeDrawsItsOwnGlyphsWhileTheAtlasGrows) {
+    const std::string path = std::string(TRIJUMP_ASSETS) + "/fonts/DejaVuSans.ttf";
+    std::string error;
+    const auto font = tj::Font::load(path, error);
+    ASSERT_TRUE(font) << error;
+    const std::vector<std::string> texts = {"ab", "xyz", "ba", "Q\xC3\xA9!", "ab"};
+    for (const float size : {14.0f, 40.0f}) {  // with and without oversampling
+        SCOPED_TRACE(size);
+        tj::RenderFrame frame;
+        frame.screen = {400, 400};
+        std::vector<tj::GuiCommand> gui;
+        std::vector<std::vector<uint8_t>> want;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            tj::GuiCommand c;
+            c.kind = tj::GuiCommand::Kind::Label;
+            c.rect = {0, 50.0f * static_cast<float>(i), 400, 50};
+            c.text = texts[i];
+            c.style.fontSize = size;
+            gui.push_back(c);
+            // The same text on an atlas of its own.
+            const auto alone = tj::Font::load(path, error);
+            ASSERT_TRUE(alone) << error;
+            tj::TextLayout l;
+            alone->layout(texts[i], size, tj::TextAlignment::Left, 1.0f, 0.0f, l);
+            ASSERT_TRUE(l.atlas);
+            for (const tj::GlyphQuad& q : l.quads)
+                want.push_back(glyphBitmap(*l.atlas, q.uvMin.x, 1.0f - q.uvMin.y, q.uvMax.x, 1.0f - q.uvMax.y));
+        }
+        frame.gui = gui;
+        GlyphRecorder rec;
+        tj::FrameBatcher batcher;
+        batcher.draw(frame, *font, 1.0f, rec);
+        ASSERT_EQ(rec.glyphs.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(rec.glyphs[i], want[i]) << "glyph " << i;
+    }
+}

@@ -253,7 +253,7 @@ clSoundManager& makeSoundManager(Stage& s) {
     for (int i = 0; i < 3; ++i) {
         auto clip = std::make_shared<tj::AudioClip>();
         clip->name = "s" + std::to_string(i);
-        clip->samples.assign(48000 * 3, 0.0f);
+        clip->pcm.assign(48000 * 3, 0);
         m.pSoundList.push_back(clip);
     }
     m.pCapabilities.pSound.pCanPlay = true;
