@@ -15,6 +15,7 @@
 // Contents: vertices and rects, the sink, the batcher.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -85,12 +86,20 @@ public:
     static constexpr int kBoxCornerSegments = 4;
 
     // The camera passes, then the GUI over them unclipped. `guiScale` is
-    // the screen's pixels per window point.
+    // the screen's pixels per window point. What a GUI picture hides behind
+    // it (opaque, over the whole screen: a fade at its full strength) is not
+    // drawn, so a picture under it is neither decoded nor uploaded yet.
     void draw(const RenderFrame& frame, Font& font, float guiScale, TriangleSink& sink);
 
+    // Opaque pictures are known by looking at their pixels, when there are
+    // few enough of them (a flat fill) and they are in memory.
+    static constexpr size_t kMaxSeenThroughPixels = 256 * 256;
+
 private:
+    std::optional<size_t> coveringGui(const RenderFrame& frame);
+    bool opaque(const Texture& texture);
     void drawPasses(const RenderFrame& frame, Font& font);
-    void drawGui(const RenderFrame& frame, Font& font, float guiScale);
+    void drawGui(const RenderFrame& frame, Font& font, float guiScale, size_t first);
     void setTexture(const Texture* texture);
     void addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color);
     void addBox(const Rect& rect, const glm::vec4& color, float guiScale);
@@ -102,6 +111,7 @@ private:
     std::vector<Vertex2D> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<TextQuad> textQuads_;
+    uint64_t opaqueVersion_ = 0;  // pixels last found opaque (versions are never reused)
 };
 
 }  // namespace tj
