@@ -127,6 +127,11 @@ bool Driver::setUp() {
     w.resources().setAssetRoot(app.dataPath + "/");
 
     if (!startBackend()) return false;
+    // A runner set before the start (an inline one, say) goes on behind the hold.
+    background_ = std::make_shared<HeldBackgroundRunner>([chosen = app.backgroundRunner()] {
+        return chosen ? chosen : makeDefaultBackgroundRunner();
+    });
+    app.setBackgroundRunner(background_);
     w.setScreenSize(backend_->screenSize());
     w.input().deviceType = backend_->deviceType();
     w.resources().setDecodeAhead(backend_->readsPixels());
@@ -207,6 +212,7 @@ void Driver::present() {
         return;
     }
     backend_->present(frame);
+    if (background_) background_->release();
     shown_ = print;
     stillFrames_ = 0;
     ++framesPresented_;

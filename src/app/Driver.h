@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/InputRecorder.h"
 #include "platform/Backend.h"
+#include "platform/Background.h"
 #include "platform/Texture.h"
 #include "platform/World.h"
 
@@ -99,6 +100,8 @@ private:
     std::vector<InputEvent> events_;
     InputRecorder recorder_;
     std::vector<TextureRef> decoded_;  // decoded ahead, for the backend
+    // The World's background work, let go once the first frame is shown.
+    std::shared_ptr<HeldBackgroundRunner> background_;
 };
 
 // Runs one game with these options on the desktop runner; answers the
