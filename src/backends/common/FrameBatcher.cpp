@@ -28,21 +28,23 @@ void FrameBatcher::draw(const RenderFrame& frame, Font& font, float guiScale, Tr
     const std::optional<size_t> cover = coveringGui(frame);
     if (!cover) drawPasses(frame, font);
     sink.setClip(nullptr);
-    drawGui(frame, font, guiScale, cover.value_or(0));
+    drawGui(frame, font, guiScale, cover);
     sink_ = nullptr;
 }
 
 bool FrameBatcher::opaque(const Texture& texture) {
-    if (texture.version() == opaqueVersion_) return true;
+    if (texture.version() == opaque_.version) return true;
     if (texture.unloaded() || !texture.pixelsInMemory()) return false;
-    if (texture.format() != TextureFormat::RGB565) {
-        if (static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) > kMaxSeenThroughPixels)
-            return false;
-        const std::span<const uint8_t> pixels = texture.rgba();
-        for (size_t i = 3; i < pixels.size(); i += 4)
-            if (pixels[i] != 255) return false;
+    if (static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) > kMaxSeenThroughPixels)
+        return false;
+    const std::span<const uint8_t> pixels = texture.rgba();
+    if (pixels.size() < 4) return false;
+    bool flat = true;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i + 3] != 255) return false;
+        flat = flat && std::equal(&pixels[i], &pixels[i + 4], pixels.data());
     }
-    opaqueVersion_ = texture.version();
+    opaque_ = {texture.version(), flat, {pixels[0], pixels[1], pixels[2], 255}};
     return true;
 }
 
@@ -128,7 +130,7 @@ void FrameBatcher::drawPasses(const RenderFrame& frame, Font& font) {
 
 // --- GUI ------------------------------------------------------------------------
 
-void FrameBatcher::drawGui(const RenderFrame& frame, Font& font, float guiScale, size_t first) {
+void FrameBatcher::drawGui(const RenderFrame& frame, Font& font, float guiScale, std::optional<size_t> cover) {
     static constexpr glm::vec2 kFullUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     auto rectCorners = [](const Rect& r, glm::vec2 out[4]) {
         out[0] = {r.x, r.y + r.height};
@@ -150,7 +152,13 @@ void FrameBatcher::drawGui(const RenderFrame& frame, Font& font, float guiScale,
     };
 
     glm::vec2 corners[4];
-    for (const GuiCommand& c : frame.gui.subspan(first)) {
+    for (size_t i = cover.value_or(0); i < frame.gui.size(); ++i) {
+        const GuiCommand& c = frame.gui[i];
+        if (i == cover && opaque_.flat && toRgba8(c.color) == Rgba8{255, 255, 255, 255}) {
+            flush();
+            sink_->fill({0, 0, frame.screen.x, frame.screen.y}, opaque_.color);
+            continue;
+        }
         if (c.rect.width <= 0.0f || c.rect.height <= 0.0f) continue;
         switch (c.kind) {
             case GuiCommand::Kind::Texture:

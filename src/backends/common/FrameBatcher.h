@@ -88,7 +88,8 @@ public:
     // The camera passes, then the GUI over them unclipped. `guiScale` is
     // the screen's pixels per window point. What a GUI picture hides behind
     // it (opaque, over the whole screen: a fade at its full strength) is not
-    // drawn, so a picture under it is neither decoded nor uploaded yet.
+    // drawn, so a picture under it is neither decoded nor uploaded yet; one
+    // of a single colour, untinted, is drawn as a fill of the screen.
     void draw(const RenderFrame& frame, Font& font, float guiScale, TriangleSink& sink);
 
     // Opaque pictures are known by looking at their pixels, when there are
@@ -99,7 +100,7 @@ private:
     std::optional<size_t> coveringGui(const RenderFrame& frame);
     bool opaque(const Texture& texture);
     void drawPasses(const RenderFrame& frame, Font& font);
-    void drawGui(const RenderFrame& frame, Font& font, float guiScale, size_t first);
+    void drawGui(const RenderFrame& frame, Font& font, float guiScale, std::optional<size_t> cover);
     void setTexture(const Texture* texture);
     void addQuad(const glm::vec2 corners[4], const glm::vec2 uv[4], const glm::vec4& color);
     void addBox(const Rect& rect, const glm::vec4& color, float guiScale);
@@ -111,7 +112,14 @@ private:
     std::vector<Vertex2D> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<TextQuad> textQuads_;
-    uint64_t opaqueVersion_ = 0;  // pixels last found opaque (versions are never reused)
+    // The pixels last found opaque (versions are never reused), and their
+    // one colour when they are all the same: a screen of it is a fill.
+    struct Opaque {
+        uint64_t version = 0;
+        bool flat = false;
+        Rgba8 color;
+    };
+    Opaque opaque_;
 };
 
 }  // namespace tj
