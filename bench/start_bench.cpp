@@ -1,7 +1,8 @@
 // Whole-process start: the wall time from starting a program to its exit,
 // for the bare SDL program (the floor: SDL video, a window, a software
 // renderer, one frame) and for the game asked for one frame, in its window
-// (offscreen) and headless. The median and the fastest of N runs, after one
+// (offscreen) and headless, and asked only for its usage (the libraries
+// loaded and nothing run). The median and the fastest of N runs, after one
 // run that is not counted (it warms the file cache).
 //
 //   build-release/bench/start_bench [runs]        (bench/run-window runs it)
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     };
     const Program programs[] = {
         {"bare_sdl", {(benchDir / "bare_sdl").string()}},
+        {"trijump --help", {game, "--help"}},
         {"trijump --frames 1", {game, "--frames", "1", "--save-dir", save}},
         {"trijump --headless --frames 1", {game, "--headless", "--frames", "1", "--save-dir", save}},
     };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -92,8 +93,10 @@ Driver::Driver(Options options) : options_(std::move(options)), world_(std::make
 
 Driver::~Driver() {
     if (backend_) backend_->attachAudio(nullptr);
-    recorder_.finish(framesRun_);
+    finishOutputs();
 }
+
+void Driver::finishOutputs() { recorder_.finish(framesRun_); }
 
 bool Driver::startBackend() {
     const std::string_view name = backendName(options_);
@@ -124,6 +127,11 @@ bool Driver::setUp() {
     w.resources().setAssetRoot(app.dataPath + "/");
 
     if (!startBackend()) return false;
+    // A runner set before the start (an inline one, say) goes on behind the hold.
+    background_ = std::make_shared<HeldBackgroundRunner>([chosen = app.backgroundRunner()] {
+        return chosen ? chosen : makeDefaultBackgroundRunner();
+    });
+    app.setBackgroundRunner(background_);
     w.setScreenSize(backend_->screenSize());
     w.input().deviceType = backend_->deviceType();
     w.resources().setDecodeAhead(backend_->readsPixels());
@@ -204,6 +212,7 @@ void Driver::present() {
         return;
     }
     backend_->present(frame);
+    if (background_) background_->release();
     shown_ = print;
     stillFrames_ = 0;
     ++framesPresented_;
@@ -244,7 +253,35 @@ int runGame(const Options& options) {
     return runOnDesktop(driver);
 }
 
-int runCommandLine(int argc, const char* const* argv) {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kChecksTeardown = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kChecksTeardown = true;
+#else
+constexpr bool kChecksTeardown = false;
+#endif
+#else
+constexpr bool kChecksTeardown = false;
+#endif
+
+// Everything the game wrote is out of the process (saves at quit, the
+// screenshot, the record); what is left is memory, threads and the
+// window's connection, all of which the system ends with the process.
+int runGameToExit(const Options& options) {
+    if constexpr (kChecksTeardown) return runGame(options);
+    auto* driver = new Driver(options);  // never deleted: the process ends here
+    const int code = runOnDesktop(*driver);
+    driver->finishOutputs();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+int runParsed(int argc, const char* const* argv, int (*run)(const Options&)) {
     CommandLineResult parsed = parseCommandLine(argc, argv);
     switch (parsed.action) {
         case CommandLineResult::Action::Fail:
@@ -259,7 +296,13 @@ int runCommandLine(int argc, const char* const* argv) {
         case CommandLineResult::Action::Run:
             break;
     }
-    return runGame(parsed.options);
+    return run(parsed.options);
 }
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv) { return runParsed(argc, argv, runGame); }
+
+int runProcess(int argc, const char* const* argv) { return runParsed(argc, argv, runGameToExit); }
 
 }  // namespace tj

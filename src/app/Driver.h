@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/InputRecorder.h"
 #include "platform/Backend.h"
+#include "platform/Background.h"
 #include "platform/Texture.h"
 #include "platform/World.h"
 
@@ -35,6 +36,9 @@ public:
     // Detaches the audio first: the device thread must stop pulling from the
     // World's mixer before the World goes. Closes the record.
     ~Driver();
+    // What a run leaves behind outside the process, done now: the record's
+    // closing line. For a process that ends without taking the driver apart.
+    void finishOutputs();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
@@ -96,6 +100,8 @@ private:
     std::vector<InputEvent> events_;
     InputRecorder recorder_;
     std::vector<TextureRef> decoded_;  // decoded ahead, for the backend
+    // The World's background work, let go once the first frame is shown.
+    std::shared_ptr<HeldBackgroundRunner> background_;
 };
 
 // Runs one game with these options on the desktop runner; answers the
@@ -106,6 +112,11 @@ int runGame(const Options& options);
 // standard error (exit 2), prints the usage for --help or the solved start
 // position for --solve (exit 0), else runs.
 int runCommandLine(int argc, const char* const* argv);
+// The same for main(), but a game's process then ends without taking its
+// World apart: the system frees its memory at once, and a picture still
+// decoding on the worker is not waited for. Builds that check the teardown
+// (the sanitizers) take it apart as before.
+int runProcess(int argc, const char* const* argv);
 
 // The folders a run uses, without a trailing '/'.
 // --save-dir, else $XDG_DATA_HOME/trijump (when absolute), else

@@ -1,3 +1,3 @@
 #include "app/Driver.h"
 
-int main(int argc, char** argv) { return tj::runCommandLine(argc, argv); }
+int main(int argc, char** argv) { return tj::runProcess(argc, argv); }

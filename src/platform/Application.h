@@ -43,6 +43,8 @@ public:
     // back; null goes back to the default.
     BackgroundRunner& background();
     void setBackgroundRunner(std::shared_ptr<BackgroundRunner> runner);
+    // The runner set or made so far; null before either.
+    const std::shared_ptr<BackgroundRunner>& backgroundRunner() const { return background_; }
 
 private:
     Opener opener_;

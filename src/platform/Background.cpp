@@ -83,6 +83,24 @@ std::shared_ptr<BackgroundRunner> makeDefaultBackgroundRunner() {
     return makeInlineRunner();
 }
 
+HeldBackgroundRunner::HeldBackgroundRunner(std::function<std::shared_ptr<BackgroundRunner>()> make)
+    : make_(std::move(make)) {}
+
+void HeldBackgroundRunner::post(std::function<void()> job) {
+    if (!job) return;
+    if (runner_) runner_->post(std::move(job));
+    else held_.push_back(std::move(job));
+}
+
+void HeldBackgroundRunner::release() {
+    if (runner_) return;
+    runner_ = make_ ? make_() : nullptr;
+    if (!runner_) runner_ = makeInlineRunner();
+    std::vector<std::function<void()>> held;
+    held.swap(held_);
+    for (auto& job : held) runner_->post(std::move(job));
+}
+
 // Defined here rather than in Application.cpp so that the background
 // service stays in one place.
 BackgroundRunner& Application::background() {

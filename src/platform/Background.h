@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tj {
 
@@ -33,5 +34,23 @@ std::shared_ptr<BackgroundRunner> makeWorkerThreadRunner();
 std::shared_ptr<BackgroundRunner> makeInlineRunner();
 // The worker thread where the build has threads, otherwise inline.
 std::shared_ptr<BackgroundRunner> makeDefaultBackgroundRunner();
+
+// Keeps what is posted to it until release(), then makes its runner with
+// `make` and hands it those jobs, in order, and every later one. The first
+// frame of a run goes to the screen before any decode starts: a worker
+// thread taking its memory at the same time holds up the main thread's.
+class HeldBackgroundRunner final : public BackgroundRunner {
+public:
+    explicit HeldBackgroundRunner(std::function<std::shared_ptr<BackgroundRunner>()> make);
+    void post(std::function<void()> job) override;
+    // Main thread; later calls do nothing.
+    void release();
+    bool released() const { return runner_ != nullptr; }
+
+private:
+    std::function<std::shared_ptr<BackgroundRunner>()> make_;
+    std::vector<std::function<void()>> held_;
+    std::shared_ptr<BackgroundRunner> runner_;
+};
 
 }  // namespace tj

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -188,36 +189,74 @@ namespace {
 
 // Reads to the end, refusing more than `maxBytes`: one byte past the limit
 // is enough to tell, so a device that never ends costs no more than that.
-std::vector<uint8_t> readToEnd(int fd, const std::string& path, size_t maxBytes) {
+// Read in place: a regular file of `expected` bytes in one buffer of its
+// size and a byte more (to see that it ends there), anything else in
+// doubling steps.
+std::vector<uint8_t> readToEnd(int fd, const std::string& path, size_t maxBytes, size_t expected = 0) {
+    constexpr size_t kFirstStep = 16384;
     std::vector<uint8_t> bytes;
-    uint8_t buffer[16384];
+    size_t used = 0;
     for (;;) {
-        const size_t room = maxBytes - bytes.size();
-        const size_t want = room < sizeof buffer ? room + 1 : sizeof buffer;
-        const ssize_t n = ::read(fd, buffer, want);
+        if (used == bytes.size()) {
+            const size_t step = used > 0 ? used : (expected > 0 ? expected + 1 : kFirstStep);
+            const size_t room = maxBytes - used;  // used <= maxBytes here
+            bytes.resize(used + (room < step ? room + 1 : step));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             throwErrno("Could not read file", path, errno);
         }
         if (n == 0) break;
-        if (static_cast<size_t>(n) > room) throwTooLarge(path, maxBytes);
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        used += static_cast<size_t>(n);
+        if (used > maxBytes) throwTooLarge(path, maxBytes);
     }
+    bytes.resize(used);
     return bytes;
+}
+
+// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+// writer for ever; O_NOCTTY: a terminal must not become ours.
+int openWithoutBlocking(const std::string& path) {
+    const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throwOpenError(path, errno);
+    return fd;
+}
+
+void requireRegularFile(int fd, const std::string& path, struct stat& info) {
+    if (::fstat(fd, &info) != 0) throwErrno("Could not read file", path, errno);
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error("Could not read file " + quoted(path) + ": not a regular file");
 }
 
 }  // namespace
 
 std::vector<uint8_t> Files::readRegularFileOrThrow(const std::string& path, size_t maxBytes) {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
-    // writer for ever; O_NOCTTY: a terminal must not become ours.
-    FileDescriptor file(openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    if (file.get() < 0) throwOpenError(path, errno);
+    FileDescriptor file(openWithoutBlocking(path));
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) throwErrno("Could not read file", path, errno);
-    if (!S_ISREG(info.st_mode)) throw std::runtime_error("Could not read file " + quoted(path) + ": not a regular file");
+    requireRegularFile(file.get(), path, info);
     if (info.st_size > 0 && static_cast<uintmax_t>(info.st_size) > maxBytes) throwTooLarge(path, maxBytes);
-    return readToEnd(file.get(), path, maxBytes);
+    return readToEnd(file.get(), path, maxBytes, static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
+}
+
+std::optional<std::vector<uint8_t>> Files::readRegularFilePrefix(const std::string& path, size_t count) {
+    try {
+        FileDescriptor file(openWithoutBlocking(path));
+        struct stat info {};
+        requireRegularFile(file.get(), path, info);
+        std::vector<uint8_t> bytes(count);
+        size_t used = 0;
+        while (used < count) {
+            const ssize_t n = ::read(file.get(), bytes.data() + used, count - used);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) break;
+            used += static_cast<size_t>(n);
+        }
+        bytes.resize(used);
+        return bytes;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::vector<uint8_t>> Files::readRegularFile(const std::string& path, size_t maxBytes,

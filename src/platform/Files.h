@@ -40,6 +40,9 @@ public:
     static std::optional<std::vector<uint8_t>> readRegularFile(const std::string& path, size_t maxBytes,
                                                                std::string* error = nullptr);
     static std::vector<uint8_t> readRegularFileOrThrow(const std::string& path, size_t maxBytes);
+    // The first `count` bytes of a regular file (all of it when shorter),
+    // opened as readRegularFile opens it: a file's header without the rest.
+    static std::optional<std::vector<uint8_t>> readRegularFilePrefix(const std::string& path, size_t count);
 
     // readRegularFile without a size limit, for files the game itself ships.
     static std::optional<std::vector<uint8_t>> readAllBytes(const std::string& path);

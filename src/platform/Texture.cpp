@@ -131,11 +131,20 @@ void encode(TextureFormat format, const glm::vec4& c, uint8_t out[4]) {
 }  // namespace
 
 TextureRef Texture::fromPictureFile(const std::string& path) {
-    const std::optional<std::vector<uint8_t>> bytes = Files::readAllBytes(path);
+    // A PNG's size is in its first chunk, the rest is read when it decodes;
+    // a JPEG (and a PNG whose palette decides) is read whole.
+    constexpr size_t kPngHeaderBytes = 8 + 8 + 13;  // signature, chunk head, IHDR
+    std::optional<std::vector<uint8_t>> bytes = Files::readRegularFilePrefix(path, kPngHeaderBytes);
     if (!bytes || (!isPng(*bytes) && !isJpeg(*bytes))) return nullptr;
-    if (bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels)) return nullptr;
+    auto readInfo = [&] {
+        return bytes->size() <= static_cast<size_t>(std::numeric_limits<int>::max()) &&
+               stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels);
+    };
+    if (isJpeg(*bytes) || !readInfo()) {
+        bytes = Files::readAllBytes(path);
+        if (!bytes || (!isPng(*bytes) && !isJpeg(*bytes)) || !readInfo()) return nullptr;
+    }
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return nullptr;
     // A JPEG must pass the structural check before its size is believed.
     if (isJpeg(*bytes) && !validateJpeg(*bytes, JpegLimits{kMaxImageSide, kMaxJpegScans}).ok()) return nullptr;

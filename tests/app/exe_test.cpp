@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Driver.h"
 #include "platform/Files.h"
 #include "platform/Texture.h"
 #include "support/TempDir.h"
@@ -134,6 +135,65 @@ TEST(TrijumpExe, FirstFrameOfTheBootIsBlack) {
     }
 }
 #endif
+
+// The game's process ends without taking the game apart. What a run leaves
+// behind (its saves, the record to its last line, the screenshot) is what a
+// run that does take it apart leaves, and a start that asks nothing of the
+// web loads no web library.
+TEST(TrijumpExe, ARunLeavesWhatATakenApartRunLeavesAndLoadsNoWebLibrary) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool window;
+    };
+    std::vector<Case> cases = {{"headless", {"--headless", "--frames", "200"}, false}};
+#if TRIJUMP_WITH_SDL
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    cases.push_back({"window", {"--frames", "200", "--window", "90x160", "--dt", "0.0166667", "--seed", "3"}, true});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tjtest::TempDir dir;
+        const fs::path process = dir / "process", here = dir / "here";
+        auto argsIn = [&c](const fs::path& where) {
+            std::vector<std::string> a = c.args;
+            a.insert(a.end(), {"--save-dir", (where / "save").string(), "--record", (where / "record.txt").string()});
+            if (c.window) a.insert(a.end(), {"--screenshot", (where / "shot.png").string()});
+            return a;
+        };
+        fs::create_directories(process);
+        fs::create_directories(here);
+        const Outcome o = runExe(argsIn(process), {"SDL_VIDEODRIVER=offscreen", "LD_DEBUG=files"});
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_NE(o.err.find("file=libc.so.6"), std::string::npos) << "the loader reports what it loads";
+        EXPECT_EQ(o.err.find("libcurl"), std::string::npos);
+
+        std::vector<std::string> args = argsIn(here);
+        args.insert(args.begin(), "trijump");
+        std::vector<const char*> argv;
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        tj::CommandLineResult parsed = tj::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(parsed.action, tj::CommandLineResult::Action::Run) << parsed.error;
+        parsed.options.dataDir = TRIJUMP_ASSETS;
+        ASSERT_EQ(tj::runGame(parsed.options), 0);
+
+        std::vector<std::string> saves;
+        for (const auto& entry : fs::directory_iterator(here / "save")) saves.push_back(entry.path().filename());
+        ASSERT_FALSE(saves.empty());
+        for (const std::string& name : saves) EXPECT_EQ(readAll(process / "save" / name), readAll(here / "save" / name)) << name;
+        EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(process / "save"), fs::directory_iterator())),
+                  saves.size());
+        std::string record = readAll(process / "record.txt");
+        EXPECT_TRUE(record.ends_with("# the end, after 200 frames\n")) << record;
+        for (size_t at; (at = record.find(process.string())) != std::string::npos;)
+            record.replace(at, process.string().size(), here.string());
+        EXPECT_EQ(record, readAll(here / "record.txt"));
+        if (c.window) {
+            EXPECT_FALSE(readAll(process / "shot.png").empty());
+            EXPECT_EQ(readAll(process / "shot.png"), readAll(here / "shot.png"));
+        }
+    }
+}
 
 TEST(TrijumpExe, WindowThatCannotStartFailsWithOneLine) {
     // A video driver that does not exist stands for a machine without a display.

@@ -37,6 +37,7 @@
 #include "platform/Transform.h"
 #include "platform/Url.h"
 #include "support/DriverBackend.h"
+#include "support/HeldRunner.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -446,6 +447,31 @@ TEST(SdlBackend, PicturesAreDecodedDuringTheBootAndNeverAfterTheMenuIsUp) {
     EXPECT_GT(atMenu - before, 30u) << "the game's art, decoded during the boot";
     EXPECT_EQ(tj::Texture::picturesDecoded(), atMenu);
     EXPECT_EQ(tj::Texture::decodesWaitedFor(), waitedAtMenu);
+}
+
+// The boot's first frame reaches the screen before any picture is decoded
+// for the frames after it: the decodes begin once it is shown.
+TEST(SdlBackend, TheFirstFrameIsShownBeforeAnyPictureIsDecoded) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const tjtest::TempDir tmp;
+    tj::Options o;
+    o.window = {90, 160};
+    o.dtGiven = true;
+    o.saveDir = (tmp / "save").string();
+    o.dataDir = (fs::path(TRIJUMP_EXE).parent_path() / "assets").string();
+    tj::Driver driver(o);
+    driver.world().log().setEcho(false);
+    auto runner = std::make_shared<tjtest::HeldRunner>();
+    driver.world().application().setBackgroundRunner(runner);
+    const uint64_t before = tj::Texture::picturesDecoded();
+    ASSERT_TRUE(driver.start());
+    EXPECT_EQ(runner->held(), 0u) << "nothing reached the runner before the first frame";
+    ASSERT_TRUE(driver.step());
+    EXPECT_EQ(driver.framesPresented(), 1);
+    EXPECT_EQ(tj::Texture::picturesDecoded(), before) << "the first frame waited for no decode";
+    EXPECT_GE(runner->held(), 1u) << "the splash and the first art went to the runner after it";
+    runner->release();
+    EXPECT_GT(tj::Texture::picturesDecoded(), before);
 }
 
 TEST(SdlBackend, WithoutTheFontTheWindowDoesNotStart) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -168,6 +170,37 @@ TEST_F(FilesTest, ReadRegularFileRefusesWhatIsNotOneOrTooBig) {
         tj::Files::readRegularFileOrThrow(small, 8);
         FAIL() << "no exception";
     } catch (const tj::FileTooLargeError&) {
+    }
+}
+
+// Whole files of any size read back exactly, around the sizes a read
+// comes in; a prefix is the file's first bytes, all of it when shorter, and
+// refuses what a whole read refuses.
+TEST_F(FilesTest, WholeFilesAndPrefixesReadBackExactly) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{28}, size_t{29}, size_t{16383}, size_t{16384}, size_t{16385},
+                        size_t{300000}}) {
+        SCOPED_TRACE(size);
+        Bytes bytes(size);
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 31 + i / 256);
+        const std::string file = path("sized.dat");
+        ASSERT_TRUE(tj::Files::writeAllBytes(file, bytes));
+        EXPECT_EQ(tj::Files::readAllBytes(file), bytes);
+        EXPECT_EQ(tj::Files::readStreamOrThrow(file, size), bytes);
+        const Bytes head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(size, 29)));
+        EXPECT_EQ(tj::Files::readRegularFilePrefix(file, 29), head);
+        if (size > 0) {
+            EXPECT_EQ(tj::Files::readRegularFile(file, size - 1), std::nullopt);
+        }
+    }
+    const std::string fifo = path("fifo.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& refused : {fifo, dir, path("missing.dat")}) {
+        SCOPED_TRACE(refused);
+        const auto outcome = tjtest::finishedBeside(fifo, std::chrono::seconds(20), [&refused] {
+            return tj::Files::readRegularFilePrefix(refused, 29).has_value();
+        });
+        ASSERT_TRUE(outcome) << "still reading after 20 s";
+        EXPECT_FALSE(*outcome);
     }
 }
 

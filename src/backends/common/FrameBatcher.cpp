@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Font.h"
 #include "platform/Gui.h"
@@ -24,10 +25,40 @@ void FrameBatcher::draw(const RenderFrame& frame, Font& font, float guiScale, Tr
     sink_ = &sink;
     texture_ = nullptr;
     quads_ = true;
-    drawPasses(frame, font);
+    const std::optional<size_t> cover = coveringGui(frame);
+    if (!cover) drawPasses(frame, font);
     sink.setClip(nullptr);
-    drawGui(frame, font, guiScale);
+    drawGui(frame, font, guiScale, cover);
     sink_ = nullptr;
+}
+
+bool FrameBatcher::opaque(const Texture& texture) {
+    if (texture.version() == opaque_.version) return true;
+    if (texture.unloaded() || !texture.pixelsInMemory()) return false;
+    if (static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) > kMaxSeenThroughPixels)
+        return false;
+    const std::span<const uint8_t> pixels = texture.rgba();
+    if (pixels.size() < 4) return false;
+    bool flat = true;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i + 3] != 255) return false;
+        flat = flat && std::equal(&pixels[i], &pixels[i + 4], pixels.data());
+    }
+    opaque_ = {texture.version(), flat, {pixels[0], pixels[1], pixels[2], 255}};
+    return true;
+}
+
+// The last GUI command that hides everything drawn before it.
+std::optional<size_t> FrameBatcher::coveringGui(const RenderFrame& frame) {
+    const auto screen = glm::vec2(frame.screen);
+    for (size_t i = frame.gui.size(); i-- > 0;) {
+        const GuiCommand& c = frame.gui[i];
+        if (c.kind != GuiCommand::Kind::Texture || !c.texture || toRgba8(c.color).a != 255) continue;
+        const Rect& r = c.rect;
+        if (r.x > 0.0f || r.y > 0.0f || r.x + r.width < screen.x || r.y + r.height < screen.y) continue;
+        if (opaque(*c.texture)) return i;
+    }
+    return std::nullopt;
 }
 
 void FrameBatcher::setTexture(const Texture* texture) {
@@ -106,7 +137,7 @@ void FrameBatcher::drawPasses(const RenderFrame& frame, Font& font) {
 
 // --- GUI ------------------------------------------------------------------------
 
-void FrameBatcher::drawGui(const RenderFrame& frame, Font& font, float guiScale) {
+void FrameBatcher::drawGui(const RenderFrame& frame, Font& font, float guiScale, std::optional<size_t> cover) {
     static constexpr glm::vec2 kFullUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     auto rectCorners = [](const Rect& r, glm::vec2 out[4]) {
         out[0] = {r.x, r.y + r.height};
@@ -130,7 +161,13 @@ void FrameBatcher::drawGui(const RenderFrame& frame, Font& font, float guiScale)
     };
 
     glm::vec2 corners[4];
-    for (const GuiCommand& c : frame.gui) {
+    for (size_t i = cover.value_or(0); i < frame.gui.size(); ++i) {
+        const GuiCommand& c = frame.gui[i];
+        if (i == cover && opaque_.flat && toRgba8(c.color) == Rgba8{255, 255, 255, 255}) {
+            flush();
+            sink_->fill({0, 0, frame.screen.x, frame.screen.y}, opaque_.color);
+            continue;
+        }
         if (c.rect.width <= 0.0f || c.rect.height <= 0.0f) continue;
         switch (c.kind) {
             case GuiCommand::Kind::Texture:

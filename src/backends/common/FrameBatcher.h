@@ -15,6 +15,7 @@
 // Contents: vertices and rects, the sink, the batcher.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -85,12 +86,21 @@ public:
     static constexpr int kBoxCornerSegments = 4;
 
     // The camera passes, then the GUI over them unclipped. `guiScale` is
-    // the screen's pixels per window point.
+    // the screen's pixels per window point. What a GUI picture hides behind
+    // it (opaque, over the whole screen: a fade at its full strength) is not
+    // drawn, so a picture under it is neither decoded nor uploaded yet; one
+    // of a single colour, untinted, is drawn as a fill of the screen.
     void draw(const RenderFrame& frame, Font& font, float guiScale, TriangleSink& sink);
 
+    // Opaque pictures are known by looking at their pixels, when there are
+    // few enough of them (a flat fill) and they are in memory.
+    static constexpr size_t kMaxSeenThroughPixels = 256 * 256;
+
 private:
+    std::optional<size_t> coveringGui(const RenderFrame& frame);
+    bool opaque(const Texture& texture);
     void drawPasses(const RenderFrame& frame, Font& font);
-    void drawGui(const RenderFrame& frame, Font& font, float guiScale);
+    void drawGui(const RenderFrame& frame, Font& font, float guiScale, std::optional<size_t> cover);
     void setTexture(const Texture* texture);
     // Before text is laid out: that may build its size's atlas again and
     // move the glyphs under quads still waiting on it, so those go first.
@@ -106,6 +116,14 @@ private:
     std::vector<Vertex2D> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<TextQuad> textQuads_;
+    // The pixels last found opaque (versions are never reused), and their
+    // one colour when they are all the same: a screen of it is a fill.
+    struct Opaque {
+        uint64_t version = 0;
+        bool flat = false;
+        Rgba8 color;
+    };
+    Opaque opaque_;
 };
 
 }  // namespace tj

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "backends/common/FrameBatcher.h"
+#include "platform/Files.h"
 #include "platform/Font.h"
 #include "platform/Gui.h"
+#include "support/TempDir.h"
 #include "support/TestFont.h"
 
 namespace {
@@ -207,6 +209,95 @@ TEST(FrameBatcher, GuiPicturesBoxesAndText) {
             EXPECT_GT(v.position.x, 50.0f);
             EXPECT_LT(v.position.x, 150.0f);
         }
+    }
+}
+
+// An opaque GUI picture over the whole screen (a fade at its full strength)
+// hides everything drawn before it: the passes and the GUI under it are
+// left out, and a picture there is not even decoded. One colour, untinted,
+// is a fill of the screen; tinted or with a pattern it stays a picture.
+// Anything it does not hide is drawn as before.
+TEST(FrameBatcher, AnOpaquePictureOverTheScreenHidesWhatIsUnderIt) {
+    const tjtest::TempDir tmp;
+    const tj::Texture pattern = [] {
+        tj::Texture t(2, 2);
+        t.fill({0.5f, 0.25f, 1.0f, 1.0f});
+        t.setPixel(1, 1, {1, 1, 1, 1});
+        return t;
+    }();
+    const std::string file = (tmp / "under.png").string();
+    ASSERT_TRUE(tj::Files::writeAllBytes(file, pattern.encodeToPNG()));
+    auto flat = [](glm::vec4 colour) {
+        auto t = std::make_shared<tj::Texture>(8, 8);
+        t->fill(colour);
+        return t;
+    };
+    const auto black = flat({0, 0, 0, 1});
+    const auto seeThrough = flat({0, 0, 0, 0.99f});
+    const auto patterned = std::make_shared<tj::Texture>(pattern);
+    const auto top = flat({1, 1, 1, 1});
+    const tj::Rect whole{0, 0, 200, 300};
+    struct Case {
+        const char* name;
+        std::shared_ptr<tj::Texture> cover;
+        tj::Rect rect;
+        glm::vec4 color;
+        bool hides;
+        bool fill;
+    };
+    const Case cases[] = {
+        {"black", black, whole, glm::vec4(1), true, true},
+        {"past the edges", black, {-5, -5, 210, 310}, glm::vec4(1), true, true},
+        {"tinted", black, whole, {0.5f, 1, 1, 1}, true, false},
+        {"patterned", patterned, whole, glm::vec4(1), true, false},
+        {"faded", black, whole, {1, 1, 1, 0.99f}, false, false},
+        {"see-through pixels", seeThrough, whole, glm::vec4(1), false, false},
+        {"short of an edge", black, {0, 0, 200, 299}, glm::vec4(1), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tj::TextureRef under = tj::Texture::fromPictureFile(file);
+        ASSERT_NE(under, nullptr);
+        std::vector<tj::GuiCommand> gui(3);
+        gui[0].kind = tj::GuiCommand::Kind::Texture;
+        gui[0].rect = {10, 10, 20, 20};
+        gui[0].texture = under;
+        gui[1] = gui[0];
+        gui[1].rect = c.rect;
+        gui[1].texture = c.cover;
+        gui[1].color = c.color;
+        gui[2] = gui[0];  // over the cover: always drawn
+        gui[2].texture = top;
+        tj::RenderFrame frame;
+        frame.screen = {200, 300};
+        frame.items = {fullQuad(under.get())};
+        tj::CameraPass pass;
+        pass.pixelRect = {0, 0, 200, 300};
+        pass.count = 1;
+        frame.passes = {pass};
+        frame.gui = gui;
+
+        const uint64_t decoded = tj::Texture::picturesDecoded();
+        Recorder rec;
+        tj::FrameBatcher batcher;
+        batcher.draw(frame, tjtest::gameFont(), 1.0f, rec);
+        std::vector<const tj::Texture*> drawn;
+        for (const Step& s : rec.steps)
+            if (s.kind == K::Triangles) drawn.push_back(s.texture);
+        const std::vector<const tj::Texture*> over =
+            c.fill ? std::vector<const tj::Texture*>{top.get()}
+                   : std::vector<const tj::Texture*>{c.cover.get(), top.get()};
+        if (c.hides) {
+            EXPECT_EQ(drawn, over);
+            EXPECT_EQ(tj::Texture::picturesDecoded(), decoded) << "the hidden picture is not decoded";
+        } else {
+            EXPECT_EQ(drawn.size(), 4u);
+            EXPECT_EQ(drawn.front(), under.get());
+        }
+        const bool filled = std::any_of(rec.steps.begin(), rec.steps.end(), [](const Step& s) {
+            return s.kind == K::Fill && s.rect == PixelRect{0, 0, 200, 300} && s.color == Rgba8{0, 0, 0, 255};
+        });
+        EXPECT_EQ(filled, c.fill);
     }
 }
 

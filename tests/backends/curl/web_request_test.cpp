@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -198,6 +199,29 @@ TEST(WebRequestDriver, TheGameRunsWithTheCurlClient) {
     ASSERT_TRUE(request->done());
     EXPECT_TRUE(request->succeeded()) << request->error();
     EXPECT_EQ(request->bytes(), bytesOf(100));
+}
+
+// Without libcurl on the machine every request fails with the reason, which
+// is logged once; the game goes on.
+TEST(WebRequestCurlMissing, RequestsFailWithTheReasonLoggedOnce) {
+    tjtest::TestWorld t;
+    t.world.log().setEcho(false);
+    const std::string missing = "libtrijump-no-such-curl.so.4";
+    t.world.application().setWebClient(std::make_shared<tj::CurlWebClient>(missing));
+    tj::WebClient& web = t.world.application().web();
+    const std::string reason = "web requests fail: cannot load " + missing + ": ";
+    for (int i = 0; i < 2; ++i) {
+        auto request = web.get("http://127.0.0.1:1/x");
+        ASSERT_TRUE(stepUntilDone(t, *request));
+        EXPECT_FALSE(request->succeeded());
+        EXPECT_EQ(request->error().rfind(reason, 0), 0u) << request->error();
+    }
+    EXPECT_EQ(web.getStatus("http://127.0.0.1:1/x").error.rfind(reason, 0), 0u);
+    const auto& lines = t.world.log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.rfind("WARNING: " + reason, 0) == 0; }),
+              1);
+    t.step();
 }
 
 }  // namespace
