@@ -79,6 +79,7 @@ struct NextRun {
     tjtest::TestWorld t;
     clProfileManager* store = nullptr;
     clSoundManager* sound = nullptr;
+    clPlayerRecords* records = nullptr;
 
     NextRun(const fs::path& dir, const std::string& when) {
         for (const auto& [name, size] :
@@ -102,7 +103,8 @@ struct NextRun {
         EXPECT_FALSE(loggedStartingWith(t, "clProfileManager::mLoadData -> Exception: ")) << when;
         EXPECT_FALSE(loggedStartingWith(t, "clSoundManager::mLoadData -> Exception: ")) << when;
         if (fs::exists(dir / "records.dat")) {
-            EXPECT_NE(make<clPlayerRecords>(t, dir, "Managers/PlayerRecords"), nullptr);
+            records = make<clPlayerRecords>(t, dir, "Managers/PlayerRecords");
+            EXPECT_NE(records, nullptr);
             EXPECT_FALSE(loggedStartingWith(t, "clPlayerRecords::mLoad -> Exception: ")) << when;
         }
     }
@@ -111,6 +113,10 @@ struct NextRun {
     void save() {
         EXPECT_TRUE(store->mSaveData());
         EXPECT_TRUE(sound->mSaveData());
+        // A game killed while it wrote its records left their temporary.
+        if (records) {
+            EXPECT_TRUE(records->mSave());
+        }
     }
 };
 
