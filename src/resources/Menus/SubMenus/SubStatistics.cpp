@@ -51,9 +51,9 @@ TJ_TEMPLATE("Menus/SubMenus/SubStatistics", root) {
     }
 
     // Games with an assist are counted apart; the star marks them.
-    tj::SceneObject& star = addNode(content, "AssistedMark", glm::vec3(-1.82f, 1.3f, -0.05f));
+    tj::SceneObject& star = addNode(content, "AssistedMark", glm::vec3(-1.66f, 1.3f, -0.05f));
     addSprite(star, "screen_star", glm::vec2(0.3f), kHoney);
-    tj::TextLabel& assisted = addLabel(content, "Assisted", "", glm::vec3(-1.58f, 1.3f, -0.05f), 0.21f, kCreamSoft);
+    tj::TextLabel& assisted = addLabel(content, "Assisted", "", glm::vec3(-1.42f, 1.3f, -0.05f), 0.21f, kCreamSoft);
     assisted.anchor = tj::TextAnchor::MiddleLeft;
     assisted.alignment = tj::TextAlignment::Left;
     screen.txtAssisted = &assisted;
