@@ -174,7 +174,6 @@ void clGameManager::mPlayGame() {
     // A game keeps the assists it started with.
     clGameData::pAssists = pAssistSettings;
     pGameOpen = true;
-    pGameAssisted = clGameData::pAssists.mAny();
     mCreateEngine();
     mCreateHUD();
     pPrgCtrl = enPrgCtrl::Start;
@@ -211,14 +210,18 @@ void clGameManager::mStartSequence() {
 
 // --- the end of a game -----------------------------------------------------------
 
+// The end for the display, and once for the player's records: a win leaves
+// one peg; a loss counts where the board says how many are left.
 void clGameManager::mGameEnded(bool aWon) {
     const clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr;
-    clGameData::pGameEnd = {aWon, engine ? engine->pBallCount : 0, clGameData::pAssists.mAny()};
+    const int pegsLeft = engine ? engine->pBallCount : 0;
+    clGameData::pGameEnd = {aWon, pegsLeft, clGameData::pAssists.mAny()};
+    if (aWon) mRecordResult(1);
+    else if (engine) mRecordResult(pegsLeft);
 }
 
 void clGameManager::mEventPlayerVictory() {
     mGameEnded(true);
-    mRecordResult(1);
     playSound(clGameDefs::cSOUND_VICTORY);
     if (clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr) engine->mCelebrateLastPeg();
     mHoldersEnabled(false);
@@ -229,8 +232,6 @@ void clGameManager::mEventPlayerVictory() {
 
 void clGameManager::mEventPlayerGameOver() {
     mGameEnded(false);
-    if (const clEngine* engine = clGameRefs::pEngine ? clGameRefs::pEngine->pScript : nullptr)
-        mRecordResult(engine->pBallCount);
     if (clAdManager* ads = clGameRefs::pAdManager.get()) ads->mAvaliate();
     playSound(clGameDefs::cSOUND_GAME_OVER);
     mHoldersEnabled(false);
@@ -242,7 +243,7 @@ void clGameManager::mEventPlayerGameOver() {
 void clGameManager::mRecordResult(int aPegsLeft) {
     if (!pGameOpen) return;
     pGameOpen = false;
-    if (clPlayerRecords* records = clGameRefs::pPlayerRecords.get()) records->recordResult(aPegsLeft, pGameAssisted);
+    if (clPlayerRecords* records = clGameRefs::pPlayerRecords.get()) records->recordResult(aPegsLeft, clGameData::pAssists.mAny());
 }
 
 // A game left before its first jump was not played: it counts nothing.

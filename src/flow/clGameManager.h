@@ -94,6 +94,5 @@ private:
     void mRecordResult(int aPegsLeft);
     void mRecordLeftUnfinished();
 
-    bool pGameOpen = false;      // a game started and its end not yet recorded
-    bool pGameAssisted = false;  // an assist was on when it started
+    bool pGameOpen = false;  // a game started and its end not yet recorded
 };

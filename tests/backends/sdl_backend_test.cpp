@@ -389,17 +389,24 @@ TEST(SdlBackend, AsAHandheldTheMouseTouches) {
     EXPECT_EQ(t.world.input().getTouch(0).phase, tj::TouchPhase::Ended);
 }
 
-// The touch path played to the end in a window, as a player on a phone would.
-TEST(SdlBackend, HandheldWindowGameIsPlayedByTouchToTheVictory) {
+// A small offscreen window at a fixed frame time, on the built assets, its
+// save folder in `tmp`.
+tj::Options smallWindow(const tjtest::TempDir& tmp) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const tjtest::TempDir tmp;
     tj::Options o;
     o.window = {90, 160};
     o.dtGiven = true;
-    o.device = tj::DeviceType::Handheld;
-    o.autoplay = tj::Options::Autoplay::Win;
     o.saveDir = (tmp / "save").string();
     o.dataDir = (fs::path(TRIJUMP_EXE).parent_path() / "assets").string();
+    return o;
+}
+
+// The touch path played to the end in a window, as a player on a phone would.
+TEST(SdlBackend, HandheldWindowGameIsPlayedByTouchToTheVictory) {
+    const tjtest::TempDir tmp;
+    tj::Options o = smallWindow(tmp);
+    o.device = tj::DeviceType::Handheld;
+    o.autoplay = tj::Options::Autoplay::Win;
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
     testing::internal::CaptureStdout();
@@ -416,13 +423,8 @@ TEST(SdlBackend, HandheldWindowGameIsPlayedByTouchToTheVictory) {
 // victory decodes nothing, and no upload waits for a decode. The runner
 // decodes inline, as the browser's does, so the boot's rhythm shows.
 TEST(SdlBackend, PicturesAreDecodedDuringTheBootAndNeverAfterTheMenuIsUp) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const tjtest::TempDir tmp;
-    tj::Options o;
-    o.window = {90, 160};
-    o.dtGiven = true;
-    o.saveDir = (tmp / "save").string();
-    o.dataDir = (fs::path(TRIJUMP_EXE).parent_path() / "assets").string();
+    const tj::Options o = smallWindow(tmp);
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
     driver.world().application().setBackgroundRunner(tj::makeInlineRunner());
@@ -452,13 +454,8 @@ TEST(SdlBackend, PicturesAreDecodedDuringTheBootAndNeverAfterTheMenuIsUp) {
 // The boot's first frame reaches the screen before any picture is decoded
 // for the frames after it: the decodes begin once it is shown.
 TEST(SdlBackend, TheFirstFrameIsShownBeforeAnyPictureIsDecoded) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const tjtest::TempDir tmp;
-    tj::Options o;
-    o.window = {90, 160};
-    o.dtGiven = true;
-    o.saveDir = (tmp / "save").string();
-    o.dataDir = (fs::path(TRIJUMP_EXE).parent_path() / "assets").string();
+    const tj::Options o = smallWindow(tmp);
     tj::Driver driver(o);
     driver.world().log().setEcho(false);
     auto runner = std::make_shared<tjtest::HeldRunner>();

@@ -148,6 +148,18 @@ TEST_P(HudLayout, EntryAndButtonStandFromTheEdges) {
     EXPECT_EQ(hud->pScore.pValue->text, "1");
 }
 
+// Starts a game and gives the bar a long-standing player's number, the
+// widest its entry gets; null when no game started.
+clHUD* startWithTheWidestNumber(tjtest::GameSession& s) {
+    if (!s.startGame()) return nullptr;
+    clHUD* hud = hudOf();
+    if (!hud) return nullptr;
+    clGameData::pProperties.pScore = 12345;
+    hud->mUpdateValues();
+    s.frame();
+    return hud;
+}
+
 // Drawn inside the screen at the same distances from its edges, in the
 // menu camera's units, at every shape the window allows; the number, even
 // a long one, stays clear of the pause control and above the bar's inlay.
@@ -156,13 +168,8 @@ TEST_P(HudLayout, DrawnInsideTheScreenClearOfTheInlay) {
     clMenuCamera::isIphoneX = false;
     tjtest::GameSession s(std::string("hud-drawn-") + c.name, tj::DeviceType::Desktop, false, c.screen);
     ASSERT_TRUE(s.boot());
-    ASSERT_TRUE(s.startGame());
-    clHUD* hud = hudOf();
+    clHUD* hud = startWithTheWidestNumber(s);
     ASSERT_TRUE(hud);
-    // A long-standing player's number: the widest the entry gets.
-    clGameData::pProperties.pScore = 12345;
-    hud->mUpdateValues();
-    s.frame();
 
     const tj::SceneObject& root = hud->object();
     const Box entry = drawn(s.world(), *root.child("Attempt"));
@@ -208,12 +215,8 @@ TEST_P(HudLayout, AssistsDrawnInsideClearOfTheBoard) {
     tjtest::GameSession s(std::string("hud-assists-") + c.name, tj::DeviceType::Desktop, false, c.screen);
     ASSERT_TRUE(s.boot());
     tjtest::chooseAssists({true, true, true});
-    ASSERT_TRUE(s.startGame());
-    clHUD* hud = hudOf();
+    clHUD* hud = startWithTheWidestNumber(s);
     ASSERT_TRUE(hud);
-    clGameData::pProperties.pScore = 12345;
-    hud->mUpdateValues();
-    s.frame();
 
     const tj::SceneObject& root = hud->object();
     const Box entry = drawn(s.world(), *root.child("Attempt"));
